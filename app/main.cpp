@@ -1,0 +1,20 @@
+#include "kstr1.h"
+
+#include "platform/regionalsettings.h"
+#include "platform/widgets/glyphicons.h"
+#include "platform/widgets/handlerguard.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    setApplicationTitle(QStringLiteral("Kestra v1.1"));
+    setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+    initWidgetResources();
+
+    TForm1 form;
+    form.showMaximized();
+    return application.exec();
+}
