@@ -1,0 +1,393 @@
+#include "linuxdosservices.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+extern char **environ;
+
+namespace {
+
+constexpr int DriveCount = 26;
+constexpr unsigned long long SectorBytes = 512;
+constexpr unsigned long long MostClusters = 65535;
+constexpr long NanosecondsPerHundredth = 10'000'000;
+
+bool isSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// Whether the mount point holds the path (itself or anything below it).
+bool holds(const std::string &mountPoint, const std::string &path)
+{
+    if (mountPoint == "/")
+        return path.starts_with('/');
+    return path == mountPoint
+        || (path.starts_with(mountPoint) && path.size() > mountPoint.size()
+            && path[mountPoint.size()] == '/');
+}
+
+// The pieces of a text between separators, empty ones included.
+template<typename Separates>
+std::vector<std::string_view> piecesOf(std::string_view text, Separates separates)
+{
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || separates(text[i])) {
+            pieces.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+std::vector<std::string> namesBelow(const std::string &mountPoint, const std::string &path)
+{
+    const std::string_view below
+        = std::string_view(path).substr(mountPoint == "/" ? 0 : mountPoint.size());
+    std::vector<std::string> names;
+    for (const std::string_view name : piecesOf(below, [](char c) { return c == '/'; })) {
+        if (!name.empty())
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string joined(const std::vector<std::string> &names, char separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text += names[i];
+    }
+    return text;
+}
+
+std::string linuxPathOf(const std::string &mountPoint, const std::vector<std::string> &names)
+{
+    std::string path = mountPoint;
+    for (const std::string &name : names) {
+        if (!path.ends_with('/'))
+            path += '/';
+        path += name;
+    }
+    return path;
+}
+
+std::optional<std::string> workingDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::current_path(error);
+    if (error)
+        return std::nullopt;
+    return path.string();
+}
+
+bool enterDirectory(const std::string &path)
+{
+    std::error_code error;
+    std::filesystem::current_path(path, error);
+    return !error;
+}
+
+bool isDirectory(const std::string &path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+std::tm localTimeOf(const timespec &moment)
+{
+    std::tm local {};
+    localtime_r(&moment.tv_sec, &local);
+    return local;
+}
+
+// The local broken-down time back to a clock value, keeping the nanoseconds given.
+std::optional<timespec> clockValueOf(std::tm local, long nanoseconds)
+{
+    local.tm_isdst = -1;
+    const std::time_t seconds = std::mktime(&local);
+    if (seconds == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return timespec {seconds, nanoseconds};
+}
+
+} // namespace
+
+LinuxDosServices::Clock LinuxDosServices::Clock::system()
+{
+    return {[] {
+                timespec now {};
+                clock_gettime(CLOCK_REALTIME, &now);
+                return now;
+            },
+        [](const timespec &moment) { return clock_settime(CLOCK_REALTIME, &moment) == 0; }};
+}
+
+LinuxDosServices::LinuxDosServices(const DriveLetters &drives, Clock clock)
+    : m_drives(drives)
+    , m_clock(std::move(clock))
+{
+}
+
+DosVersion LinuxDosServices::versionOfRelease(std::string_view release)
+{
+    DosVersion version;
+    const char *end = release.data() + release.size();
+    const auto major = std::from_chars(release.data(), end, version.major);
+    if (major.ec != std::errc {})
+        return {};
+    if (major.ptr == end || *major.ptr != '.'
+        || std::from_chars(major.ptr + 1, end, version.minor).ec != std::errc {})
+        version.minor = 0;
+    return version;
+}
+
+DosVersion LinuxDosServices::version() const
+{
+    utsname names {};
+    if (uname(&names) != 0)
+        return {};
+    return versionOfRelease(names.release);
+}
+
+DosDate LinuxDosServices::date() const
+{
+    const std::tm local = localTimeOf(m_clock.read());
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+bool LinuxDosServices::setDate(int year, int month, int day)
+{
+    using namespace std::chrono;
+    if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31)
+        return false;
+    if (!year_month_day {std::chrono::year {year},
+            std::chrono::month {static_cast<unsigned>(month)},
+            std::chrono::day {static_cast<unsigned>(day)}}
+             .ok())
+        return false;
+    const timespec now = m_clock.read();
+    std::tm local = localTimeOf(now);
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    const std::optional<timespec> moment = clockValueOf(local, now.tv_nsec);
+    return moment && m_clock.write(*moment);
+}
+
+DosTime LinuxDosServices::time() const
+{
+    const timespec now = m_clock.read();
+    const std::tm local = localTimeOf(now);
+    return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+        static_cast<int>(now.tv_nsec / NanosecondsPerHundredth)};
+}
+
+bool LinuxDosServices::setTime(int hour, int minute, int second, int hundredths)
+{
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
+        || hundredths < 0 || hundredths > 99)
+        return false;
+    std::tm local = localTimeOf(m_clock.read());
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    const std::optional<timespec> moment
+        = clockValueOf(local, hundredths * NanosecondsPerHundredth);
+    return moment && m_clock.write(*moment);
+}
+
+DosDiskFreeSpace LinuxDosServices::diskFreeSpaceOf(
+    unsigned long long totalBytes, unsigned long long freeBytes)
+{
+    const unsigned long long totalSectors = totalBytes / SectorBytes;
+    unsigned long long sectorsPerCluster = 1;
+    while (sectorsPerCluster < 64 && totalSectors / sectorsPerCluster > MostClusters)
+        sectorsPerCluster *= 2;
+    const auto clusters = [sectorsPerCluster](unsigned long long bytes) {
+        return static_cast<std::uint16_t>(
+            std::min(bytes / SectorBytes / sectorsPerCluster, MostClusters));
+    };
+    DosDiskFreeSpace space;
+    space.sectorsPerCluster = static_cast<std::uint16_t>(sectorsPerCluster);
+    space.bytesPerSector = static_cast<std::uint16_t>(SectorBytes);
+    space.totalClusters = clusters(totalBytes);
+    space.freeClusters = clusters(freeBytes);
+    return space;
+}
+
+DosDiskFreeSpace LinuxDosServices::diskFreeSpace() const
+{
+    const std::optional<DrivePath> working = workingDrivePath();
+    if (!working)
+        return {};
+    std::error_code error;
+    const std::filesystem::space_info space
+        = std::filesystem::space(working->drive.mountPoint, error);
+    if (error)
+        return {};
+    return diskFreeSpaceOf(space.capacity, space.available);
+}
+
+std::vector<LinuxDosServices::Drive> LinuxDosServices::mountedDrives() const
+{
+    std::vector<Drive> drives;
+    for (int number = 1; number <= DriveCount; ++number) {
+        if (const std::optional<MountedVolume> volume = m_drives.mountedVolume(number)) {
+            std::string mountPoint = volume->mountPoint;
+            while (mountPoint.size() > 1 && mountPoint.ends_with('/'))
+                mountPoint.pop_back();
+            drives.push_back({number, mountPoint});
+        }
+    }
+    return drives;
+}
+
+std::optional<LinuxDosServices::DrivePath> LinuxDosServices::locate(
+    const std::string &linuxPath, const std::vector<Drive> &drives) const
+{
+    const Drive *best = nullptr;
+    for (const Drive &drive : drives) {
+        if (holds(drive.mountPoint, linuxPath)
+            && (!best || drive.mountPoint.size() > best->mountPoint.size()))
+            best = &drive;
+    }
+    if (!best)
+        return std::nullopt;
+    return DrivePath {*best, namesBelow(best->mountPoint, linuxPath)};
+}
+
+std::optional<LinuxDosServices::DrivePath> LinuxDosServices::workingDrivePath() const
+{
+    const std::optional<std::string> working = workingDirectory();
+    if (!working)
+        return std::nullopt;
+    return locate(*working, mountedDrives());
+}
+
+int LinuxDosServices::currentDrive() const
+{
+    const std::optional<DrivePath> working = workingDrivePath();
+    // DOS always has a current drive; C stands in when the working directory is gone.
+    return working ? working->drive.number - 1 : 2;
+}
+
+std::vector<std::string> LinuxDosServices::directoryParts(
+    int driveNumber, const std::optional<DrivePath> &working) const
+{
+    if (working && working->drive.number == driveNumber)
+        return working->parts;
+    const auto remembered = m_rememberedDirectories.find(driveNumber);
+    return remembered == m_rememberedDirectories.end() ? std::vector<std::string> {}
+                                                       : remembered->second;
+}
+
+std::optional<std::string> LinuxDosServices::currentDirectory(int driveNumber) const
+{
+    if (driveNumber < 1 || driveNumber > DriveCount || !m_drives.mountedVolume(driveNumber))
+        return std::nullopt;
+    return joined(directoryParts(driveNumber, workingDrivePath()), '\\');
+}
+
+void LinuxDosServices::selectDrive(int drive)
+{
+    const int number = drive + 1;
+    if (number < 1 || number > DriveCount)
+        return;
+    const std::optional<MountedVolume> volume = m_drives.mountedVolume(number);
+    if (!volume)
+        return;
+    const std::optional<DrivePath> working = workingDrivePath();
+    if (working && working->drive.number == number)
+        return;
+    const std::vector<std::string> parts = directoryParts(number, working);
+    if (!enterDirectory(linuxPathOf(volume->mountPoint, parts))
+        && !enterDirectory(volume->mountPoint))
+        return;
+    if (working)
+        m_rememberedDirectories[working->drive.number] = working->parts;
+}
+
+bool LinuxDosServices::changeDirectory(const std::string &path)
+{
+    const std::optional<DrivePath> working = workingDrivePath();
+    std::string_view rest = path;
+    int number = working ? working->drive.number : 3;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        const char letter = static_cast<char>(rest[0] & ~0x20);
+        if (letter < 'A' || letter > 'Z')
+            return false;
+        number = letter - 'A' + 1;
+        rest.remove_prefix(2);
+    }
+    const std::optional<MountedVolume> volume = m_drives.mountedVolume(number);
+    if (rest.empty() || !volume)
+        return false;
+
+    std::vector<std::string> parts;
+    if (isSeparator(rest.front()))
+        rest.remove_prefix(1);
+    else
+        parts = directoryParts(number, working);
+    // Names are resolved here, so ".." never climbs above the drive's root.
+    for (const std::string_view name : piecesOf(rest, isSeparator)) {
+        if (name == "..") {
+            if (parts.empty())
+                return false;
+            parts.pop_back();
+        } else if (!name.empty() && name != ".") {
+            parts.emplace_back(name);
+        }
+    }
+
+    const std::string target = linuxPathOf(volume->mountPoint, parts);
+    if (!isDirectory(target))
+        return false;
+    if (working && working->drive.number == number)
+        return enterDirectory(target);
+    m_rememberedDirectories[number] = parts;
+    return true;
+}
+
+std::string LinuxDosServices::dosSearchPath(std::string_view linuxSearchPath) const
+{
+    const std::vector<Drive> drives = mountedDrives();
+    std::vector<std::string> entries;
+    for (const std::string_view piece :
+        piecesOf(linuxSearchPath, [](char c) { return c == ':'; })) {
+        const std::string directory {piece};
+        if (const std::optional<DrivePath> place = locate(directory, drives)) {
+            entries.push_back(
+                std::string {static_cast<char>('A' + place->drive.number - 1), ':', '\\'}
+                + joined(place->parts, '\\'));
+        } else {
+            // A relative entry stays relative, with DOS separators.
+            std::string relative = directory;
+            std::replace(relative.begin(), relative.end(), '/', '\\');
+            entries.push_back(relative);
+        }
+    }
+    return joined(entries, ';');
+}
+
+std::vector<std::string> LinuxDosServices::environment() const
+{
+    std::vector<std::string> entries;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        std::string_view text = *entry;
+        if (text.starts_with("PATH="))
+            entries.push_back("PATH=" + dosSearchPath(text.substr(5)));
+        else
+            entries.emplace_back(text);
+    }
+    return entries;
+}
