@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// How the time caption writes the time of day: the system's long time format, taken once at
+// start. The defaults are those of a system with no regional settings of its own.
+struct LongTimeFormat
+{
+    bool hourLeadingZero = false;
+    QString separator = QStringLiteral(":");
+    bool twelveHourClock = true;
+    QString amDesignator = QStringLiteral("am");
+    QString pmDesignator = QStringLiteral("pm");
+
+    // The C/POSIX locale has no time format of its own and gives the defaults.
+    static LongTimeFormat fromLocale(const QLocale &locale);
+};
+
+// Hour, separator, two-digit minutes, separator, two-digit seconds and, on a 12-hour clock, a
+// blank and the designator: 14:05:09 reads "2:05:09 pm" by default.
+QString longTimeText(int hour, int minute, int second, const LongTimeFormat &format);

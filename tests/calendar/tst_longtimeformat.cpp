@@ -1,0 +1,62 @@
+#include "calendar/longtimeformat.h"
+
+#include <QTest>
+
+class TestLongTimeFormat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesTheTime_data();
+    void writesTheTime();
+    void theCLocaleGivesTheDefaults();
+};
+
+void TestLongTimeFormat::writesTheTime_data()
+{
+    QTest::addColumn<QString>("localeName");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("C afternoon") << "C" << 14 << 5 << 9 << "2:05:09 pm";
+    QTest::newRow("C midnight") << "C" << 0 << 0 << 0 << "12:00:00 am";
+    QTest::newRow("C morning") << "C" << 9 << 7 << 3 << "9:07:03 am";
+    QTest::newRow("C last second before noon") << "C" << 11 << 59 << 59 << "11:59:59 am";
+    QTest::newRow("C noon") << "C" << 12 << 0 << 0 << "12:00:00 pm";
+    QTest::newRow("C last second") << "C" << 23 << 59 << 59 << "11:59:59 pm";
+    QTest::newRow("en_US afternoon") << "en_US" << 14 << 5 << 9 << "2:05:09 PM";
+    QTest::newRow("en_US midnight") << "en_US" << 0 << 30 << 0 << "12:30:00 AM";
+    QTest::newRow("de_DE afternoon") << "de_DE" << 14 << 5 << 9 << "14:05:09";
+    QTest::newRow("de_DE morning") << "de_DE" << 9 << 7 << 3 << "09:07:03";
+    QTest::newRow("de_DE midnight") << "de_DE" << 0 << 0 << 0 << "00:00:00";
+    QTest::newRow("fi_FI without a leading zero") << "fi_FI" << 9 << 7 << 3 << "9.07.03";
+    QTest::newRow("fr_CA quoted separator") << "fr_CA" << 9 << 7 << 3 << "09 h 07 h 03";
+}
+
+void TestLongTimeFormat::writesTheTime()
+{
+    QFETCH(QString, localeName);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(QString, text);
+
+    const LongTimeFormat format = LongTimeFormat::fromLocale(QLocale(localeName));
+    QCOMPARE(longTimeText(hour, minute, second, format), text);
+}
+
+void TestLongTimeFormat::theCLocaleGivesTheDefaults()
+{
+    const LongTimeFormat format = LongTimeFormat::fromLocale(QLocale::c());
+    QVERIFY(!format.hourLeadingZero);
+    QCOMPARE(format.separator, QStringLiteral(":"));
+    QVERIFY(format.twelveHourClock);
+    QCOMPARE(format.amDesignator, QStringLiteral("am"));
+    QCOMPARE(format.pmDesignator, QStringLiteral("pm"));
+    QCOMPARE(longTimeText(14, 5, 9, LongTimeFormat()), QStringLiteral("2:05:09 pm"));
+}
+
+QTEST_GUILESS_MAIN(TestLongTimeFormat)
+#include "tst_longtimeformat.moc"
