@@ -1,0 +1,101 @@
+#include "helpviewer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+namespace {
+
+QPointer<HelpViewer> &viewerStorage()
+{
+    static QPointer<HelpViewer> viewer;
+    return viewer;
+}
+
+} // namespace
+
+HelpViewer::HelpViewer(QWidget *parent)
+    : QTextBrowser(parent)
+{
+    setWindowFlag(Qt::Window);
+    // Help left open must not keep the program running once its main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(tr("Help"));
+    resize(560, 480);
+    // Links are followed here: the topics are anchors in the one document.
+    setOpenLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+}
+
+QString HelpViewer::anchorOf(int context)
+{
+    return QStringLiteral("context%1").arg(context);
+}
+
+void HelpViewer::openAt(const QString &filePath, int context)
+{
+    m_filePath = filePath;
+    m_context = context;
+    QFile file(filePath);
+    if (!QFileInfo(filePath).isFile()) {
+        showProblem(tr("The help file %1 cannot be found."));
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showProblem(tr("The help file %1 cannot be read."));
+        return;
+    }
+    setHtml(QString::fromUtf8(file.readAll()));
+    m_showsDocument = true;
+    const QString title = documentTitle();
+    setWindowTitle(title.isEmpty() ? tr("Help") : title);
+    // Before the window is shown this takes effect when it appears.
+    scrollToAnchor(anchorOf(context));
+}
+
+void HelpViewer::showProblem(const QString &problem)
+{
+    m_showsDocument = false;
+    setPlainText(problem.arg(QDir::toNativeSeparators(m_filePath)));
+    setWindowTitle(tr("Help"));
+}
+
+void HelpViewer::followLink(const QUrl &link)
+{
+    if (link.hasFragment() && link.path().isEmpty())
+        scrollToAnchor(link.fragment());
+}
+
+void showHelp(const QString &filePath, int context)
+{
+    QPointer<HelpViewer> &viewer = viewerStorage();
+    if (!viewer) {
+        viewer = new HelpViewer;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+            viewer.data(), [] { delete viewerStorage().data(); });
+    }
+    viewer->openAt(filePath, context);
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+}
+
+HelpViewer *helpViewer()
+{
+    return viewerStorage().data();
+}
+
+QString helpFilePath(const QString &fileName)
+{
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath()
+        + QStringLiteral("/../" KESTRA_DATA_DIR "/") + fileName);
+    if (QFileInfo::exists(installed))
+        return installed;
+    const QString inSources = QStringLiteral(KESTRA_HELP_SOURCE_DIR "/") + fileName;
+    if (QFileInfo::exists(inSources))
+        return inSources;
+    return installed;
+}

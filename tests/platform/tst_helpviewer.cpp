@@ -1,0 +1,185 @@
+#include "platform/widgets/helpviewer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+QStringList anchorsOf(const QTextDocument &document)
+{
+    QStringList anchors;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            anchors += fragment.fragment().charFormat().anchorNames();
+    return anchors;
+}
+
+// Whether the first place of the text lies in the visible part of the viewer.
+bool inView(HelpViewer *viewer, const QString &text)
+{
+    const QTextCursor found = viewer->document()->find(text);
+    return !found.isNull()
+        && viewer->viewport()->rect().contains(viewer->cursorRect(found).center());
+}
+
+int helpWindowCount()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += qobject_cast<HelpViewer *>(widget) != nullptr;
+    return count;
+}
+
+} // namespace
+
+class TestHelpViewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void opensAtTheContentsTopic();
+    void opensAtAnotherContext();
+    void followsLinksWithinTheDocument();
+    void reportsAMissingFile();
+    void oneWindowIsReused();
+    void findsTheProjectHelp();
+    void projectHelpLinksResolve();
+    void missingHelpIsLookedForBesideTheData();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_fixture;
+};
+
+void TestHelpViewer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QString html = QStringLiteral("<html><head><title>Fixture Help</title></head><body>"
+                                  "<h1><a name=\"context1\"></a>Contents</h1>");
+    for (int paragraph = 0; paragraph < 200; ++paragraph)
+        html += QStringLiteral("<p>Filler paragraph %1.</p>").arg(paragraph);
+    html += QStringLiteral("<h2><a name=\"context2\"></a>Second topic</h2><p>The end.</p>"
+                           "</body></html>");
+    m_fixture = m_dir.filePath(QStringLiteral("FIXTURE.HLP"));
+    QFile file(m_fixture);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(html.toUtf8());
+}
+
+void TestHelpViewer::cleanupTestCase()
+{
+    delete helpViewer();
+}
+
+void TestHelpViewer::opensAtTheContentsTopic()
+{
+    showHelp(m_fixture, 1);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(viewer->isWindow());
+    QVERIFY(viewer->showsDocument());
+    QCOMPARE(viewer->filePath(), m_fixture);
+    QCOMPARE(viewer->context(), 1);
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Fixture Help"));
+    QVERIFY(anchorsOf(*viewer->document()).contains(QStringLiteral("context1")));
+    QVERIFY(inView(viewer, QStringLiteral("Contents")));
+    QVERIFY(!inView(viewer, QStringLiteral("Second topic")));
+}
+
+void TestHelpViewer::opensAtAnotherContext()
+{
+    showHelp(m_fixture, 2);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QCOMPARE(viewer->context(), 2);
+    QTRY_VERIFY(inView(viewer, QStringLiteral("Second topic")));
+    QVERIFY(!inView(viewer, QStringLiteral("Contents")));
+
+    showHelp(m_fixture, 1);
+    QTRY_VERIFY(inView(viewer, QStringLiteral("Contents")));
+}
+
+void TestHelpViewer::followsLinksWithinTheDocument()
+{
+    showHelp(m_fixture, 1);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    QVERIFY(inView(viewer, QStringLiteral("Contents")));
+    emit viewer->anchorClicked(QUrl(QStringLiteral("#context2")));
+    QTRY_VERIFY(inView(viewer, QStringLiteral("Second topic")));
+    QCOMPARE(viewer->filePath(), m_fixture);
+}
+
+void TestHelpViewer::reportsAMissingFile()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("MISSING.HLP"));
+    showHelp(missing, 1);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer->isVisible());
+    QVERIFY(!viewer->showsDocument());
+    QCOMPARE(
+        viewer->toPlainText(), QStringLiteral("The help file %1 cannot be found.").arg(missing));
+
+    // The file may turn up later; the same window then shows it.
+    showHelp(m_fixture, 1);
+    QVERIFY(viewer->showsDocument());
+    QVERIFY(viewer->toPlainText().startsWith(QStringLiteral("Contents")));
+}
+
+void TestHelpViewer::oneWindowIsReused()
+{
+    showHelp(m_fixture, 1);
+    HelpViewer *first = helpViewer();
+    first->close();
+    showHelp(m_fixture, 2);
+    QCOMPARE(helpViewer(), first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(helpWindowCount(), 1);
+    QVERIFY(!first->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void TestHelpViewer::findsTheProjectHelp()
+{
+    const QString path = helpFilePath(QStringLiteral("KSTR.HLP"));
+    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+    showHelp(path, 1);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer->showsDocument());
+    QVERIFY(anchorsOf(*viewer->document()).contains(QStringLiteral("context1")));
+    QVERIFY(!viewer->windowTitle().isEmpty());
+}
+
+void TestHelpViewer::projectHelpLinksResolve()
+{
+    QFile file(helpFilePath(QStringLiteral("KSTR.HLP")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    QTextDocument document;
+    document.setHtml(html);
+    const QStringList anchors = anchorsOf(document);
+
+    const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+    int links = 0;
+    for (const QRegularExpressionMatch &match : link.globalMatch(html)) {
+        QVERIFY2(anchors.contains(match.captured(1)), qPrintable(match.captured(1)));
+        ++links;
+    }
+    QVERIFY(links > 0);
+}
+
+void TestHelpViewer::missingHelpIsLookedForBesideTheData()
+{
+    const QString path = helpFilePath(QStringLiteral("NOHELP.HLP"));
+    QVERIFY2(path.endsWith(QStringLiteral("/share/kestra/NOHELP.HLP")), qPrintable(path));
+    QVERIFY(QFileInfo(path).isAbsolute());
+}
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"
