@@ -1,14 +1,28 @@
 #include "kstr1.h"
+#include "ui_kstr1.h"
 
+#include "calendar/calendarcaptions.h"
+#include "platform/clock.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
 
 #include <QEvent>
+#include <QLocale>
 
-TForm1::TForm1(QWidget *parent)
+namespace {
+constexpr int Timer1Interval = 5000;
+constexpr int DriveListItemHeight = 24;
+} // namespace
+
+TForm1::TForm1(const SystemServices &services, QWidget *parent)
     : QWidget(parent)
+    , m_ui(std::make_unique<Ui::TForm1>())
+    , m_services(services)
+    , m_calendar(services.clock->now().date().year(), services.clock->now().date().month(),
+                 services.clock->now().date().day())
+    , m_timeFormat(LongTimeFormat::fromLocale(QLocale::system()))
 {
-    m_ui.setupUi(this);
+    m_ui->setupUi(this);
 
     QFont windowFont(QStringLiteral("System"));
     windowFont.setPixelSize(13);
@@ -21,15 +35,31 @@ TForm1::TForm1(QWidget *parent)
             button->setIcon(glyphIcon(glyph));
     }
 
+    m_ui->Calendar1->setShownDate(services.clock->now().date());
+    m_timer1.setParent(this);
     m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setInterval(5000);
+    m_timer1.setInterval(Timer1Interval);
     connectHandlers();
+    connectCalendar();
     m_timer1.start();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::connectHandlers()
 {
     connectHandler(&m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connectHandler(m_ui->SpinButton1, &SpinButton::upClicked, this, &TForm1::SpinButton1UpClick);
+    connectHandler(m_ui->SpinButton1, &SpinButton::downClicked, this,
+                   &TForm1::SpinButton1DownClick);
+    connectHandler(m_ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connectHandler(m_ui->SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connectHandler(m_ui->SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connectHandler(m_ui->SpinButton2, &SpinButton::upClicked, this, &TForm1::SpinButton2UpClick);
+    connectHandler(m_ui->SpinButton2, &SpinButton::downClicked, this,
+                   &TForm1::SpinButton2DownClick);
+    connectHandler(m_ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
+    connectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
 }
 
 bool TForm1::event(QEvent *event)
@@ -53,32 +83,64 @@ void TForm1::setCaption(QLabel *label, const QString &text)
         label->resize(label->sizeHint());
 }
 
+QString TForm1::timeText() const
+{
+    const QTime now = m_services.clock->now().time();
+    return longTimeText(now.hour(), now.minute(), now.second(), m_timeFormat);
+}
+
+void TForm1::setMonthCaption()
+{
+    m_ui->SpeedButton1->setText(monthCaptionText(m_calendar, m_state.LanguageOffset));
+}
+
+void TForm1::RefreshCaptions()
+{
+    setMonthCaption();
+    m_ui->SpeedButton2->setText(yearCaptionText(m_calendar));
+    m_ui->Button2->setText(timeText());
+}
+
+void TForm1::Timer1Timer()
+{
+    RefreshCaptions();
+}
+
 void TForm1::FormActivate()
 {
     QFont windowFont = font();
     windowFont.setFamily(QStringLiteral("Arial"));
     setFont(windowFont);
 
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        m_ui.ListBox1->addItem(QString(QLatin1Char(letter)));
-    m_ui.ListBox1->setCurrentRow(2);
-    m_ui.ListBox1->scrollToItem(m_ui.ListBox1->currentItem());
+    m_state.start = StartDate::fromCalendar(m_calendar);
+    m_ui->SpeedButton2->setText(yearCaptionText(m_calendar));
+    m_ui->Button2->setText(timeText());
+
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        auto *item = new QListWidgetItem(QString(QLatin1Char(letter)), m_ui->ListBox1);
+        item->setSizeHint(QSize(0, DriveListItemHeight));
+    }
+    {
+        // Selecting the start drive is no click of the user's.
+        const QSignalBlocker blocker(m_ui->ListBox1);
+        m_ui->ListBox1->setCurrentRow(2);
+    }
+    m_ui->ListBox1->scrollToItem(m_ui->ListBox1->currentItem());
 
     m_state.LanguageOffset = 0;
-    m_ui.BitBtn1->setVisible(true);
-    m_ui.BitBtn1->setEnabled(true);
+    m_ui->BitBtn1->setVisible(true);
+    m_ui->BitBtn1->setEnabled(true);
+
+    setMonthCaption();
 
     m_state.CurrentDrive = 3;
     m_state.SpaceUnit = 2;
-    setCaption(m_ui.Label3, QStringLiteral("Drive ") + QChar(64 + m_state.CurrentDrive));
+    setCaption(m_ui->Label3, QStringLiteral("Drive ") + QChar(64 + m_state.CurrentDrive));
 
-    m_state.RollCount = 0;
-    m_state.Bankroll = 500;
-    setCaption(m_ui.Label8, QStringLiteral("EZ Craps Game"));
-    setCaption(m_ui.Label9, QStringLiteral("Total ") + QString::number(m_state.Bankroll));
-    m_state.BetAmount = 100;
-}
-
-void TForm1::Timer1Timer()
-{
+    m_state.game.RollCount = 0;
+    m_state.game.Bankroll = StartBankroll;
+    setCaption(m_ui->Label8, QStringLiteral("EZ Craps Game"));
+    setCaption(m_ui->Label9, QStringLiteral("Total ") + QString::number(m_state.game.Bankroll));
+    m_dice.seedFromTimeOfDay(m_services.clock->now().time());
+    m_state.game.BetAmount = StartBetAmount;
 }

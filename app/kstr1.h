@@ -1,35 +1,71 @@
 #pragma once
 
 #include "mainwindowstate.h"
-#include "ui_kstr1.h"
+#include "systemservices.h"
+
+#include "calendar/calendarmodel.h"
+#include "calendar/longtimeformat.h"
+#include "dice/mersennedicesource.h"
 
 #include <QTimer>
 #include <QWidget>
 
-// The main window: its layout comes from kstr1.ui, its handlers keep the names of the
-// controls and events that raise them.
+#include <memory>
+
+class QLabel;
+
+namespace Ui {
+class TForm1;
+}
+
+// The main window. Its layout comes from kstr1.ui; its handlers keep the names of the controls
+// and events that raise them and live beside it, one file per panel.
 class TForm1 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TForm1(const SystemServices &services, QWidget *parent = nullptr);
+    ~TForm1() override;
 
     const MainWindowState &state() const { return m_state; }
+    const CalendarModel &calendar() const { return m_calendar; }
     bool isActivated() const { return m_activated; }
 
+    // Start-up and the main window (kstr1.cpp)
     void FormActivate();
     void Timer1Timer();
+    void RefreshCaptions();
+
+    // Calendar panel (calendarhandlers.cpp)
+    void SpinButton1UpClick();
+    void SpeedButton1Click();
+    void SpinButton1DownClick();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpinButton2UpClick();
+    void SpinButton2DownClick();
+    void BitBtn7Click();
+
+    // Craps game (crapshandlers.cpp)
+    void Button1Click();
 
 protected:
     bool event(QEvent *event) override;
 
 private:
     void connectHandlers();
+    void connectCalendar();
     void setCaption(QLabel *label, const QString &text);
+    void setMonthCaption();
+    QString timeText() const;
 
-    Ui::TForm1 m_ui;
+    std::unique_ptr<Ui::TForm1> m_ui;
+    SystemServices m_services;
     MainWindowState m_state;
+    CalendarModel m_calendar;
+    LongTimeFormat m_timeFormat;
+    MersenneDiceSource m_dice;
     QTimer m_timer1;
     bool m_activated = false;
 };

@@ -1,5 +1,6 @@
 #include "kstr1.h"
 
+#include "platform/linux/systemclock.h"
 #include "platform/regionalsettings.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
@@ -14,7 +15,11 @@ int main(int argc, char *argv[])
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     initWidgetResources();
 
-    TForm1 form;
+    SystemClock clock;
+    SystemServices services;
+    services.clock = &clock;
+
+    TForm1 form(services);
     form.showMaximized();
     return application.exec();
 }

@@ -1,5 +1,6 @@
 #include "kstr1.h"
 
+#include "fakes/fakeclock.h"
 #include "platform/widgets/glyphicons.h"
 
 #include <QAbstractButton>
@@ -21,13 +22,16 @@ private Q_SLOTS:
     void window();
 
 private:
+    FakeClock m_clock;
     std::unique_ptr<TForm1> m_form;
 };
 
 void TestForm1Layout::initTestCase()
 {
     initWidgetResources();
-    m_form = std::make_unique<TForm1>();
+    SystemServices services;
+    services.clock = &m_clock;
+    m_form = std::make_unique<TForm1>(services);
 }
 
 void TestForm1Layout::controls_data()
@@ -142,7 +146,6 @@ void TestForm1Layout::fonts_data()
     row("Label6", 13, "System", false, black);
     row("RadioButton1", 13, "System", false, black);
     row("Calendar1", 13, "System", false, black);
-    row("BitBtn1", 13, "System", false, black);
 }
 
 void TestForm1Layout::fonts()

@@ -1,0 +1,69 @@
+// The calendar panel's handlers: each runs its step on the calendar and, when the step went
+// through, refreshes the captions. A step that fails leaves the captions as they were.
+#include "kstr1.h"
+#include "ui_kstr1.h"
+
+#include "calendar/calendarcaptions.h"
+#include "calendar/calendarsteps.h"
+#include "platform/widgets/calendargrid.h"
+#include "platform/widgets/handlerguard.h"
+
+void TForm1::connectCalendar()
+{
+    m_calendar.setChangeCallback([this] {
+        m_ui->Calendar1->setShownDate(QDate(m_calendar.Year(), m_calendar.Month(), m_calendar.Day()));
+        m_ui->Calendar1->setStartOfWeek(m_calendar.StartOfWeek());
+    });
+    QObject::connect(m_ui->Calendar1, &CalendarGrid::dayClicked, this, [this](int day) {
+        runGuarded([this, day] { m_calendar.setDay(static_cast<std::int16_t>(day)); });
+    });
+}
+
+void TForm1::SpinButton1UpClick()
+{
+    NextMonth(m_calendar, m_state.start);
+    RefreshCaptions();
+}
+
+void TForm1::SpeedButton1Click()
+{
+    NextMonth(m_calendar, m_state.start);
+    RefreshCaptions();
+}
+
+void TForm1::SpinButton1DownClick()
+{
+    previousMonth(m_calendar, m_state.start);
+    RefreshCaptions();
+}
+
+void TForm1::SpeedButton2Click()
+{
+    nextYear(m_calendar, m_state.start);
+    RefreshCaptions();
+}
+
+void TForm1::SpeedButton3Click()
+{
+    resetToStartDate(m_calendar, m_state.start);
+    RefreshCaptions();
+    setCaption(m_ui->Label9, QStringLiteral(" "));
+    m_state.game.Bankroll = StartBankroll;
+}
+
+void TForm1::SpinButton2UpClick()
+{
+    m_state.LanguageOffset = nextLanguage(m_state.LanguageOffset);
+    setMonthCaption();
+}
+
+void TForm1::SpinButton2DownClick()
+{
+    m_state.LanguageOffset = previousLanguage(m_state.LanguageOffset);
+    setMonthCaption();
+}
+
+void TForm1::BitBtn7Click()
+{
+    nextStartOfWeek(m_calendar);
+}

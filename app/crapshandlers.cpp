@@ -1,0 +1,16 @@
+#include "kstr1.h"
+#include "ui_kstr1.h"
+
+#include "dice/crapsroll.h"
+
+void TForm1::Button1Click()
+{
+    DiceRandomSource &dice = m_services.dice ? *m_services.dice : m_dice;
+    const CrapsRoll roll = rollDice(m_state.game, dice);
+    setCaption(m_ui->Label10, QString::fromStdString(roll.openingCallLine));
+    setCaption(m_ui->Label8, QString::fromStdString(roll.betLine));
+    m_ui->MhDice1->setValue(roll.die1);
+    m_ui->MhDice2->setValue(roll.die2);
+    setCaption(m_ui->Label9, QString::fromStdString(roll.resultLine));
+    setCaption(m_ui->Label10, QString::fromStdString(roll.callLine));
+}

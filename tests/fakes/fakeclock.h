@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/clock.h"
+
+// A clock that shows what the test sets.
+class FakeClock : public Clock
+{
+public:
+    explicit FakeClock(QDateTime now = QDateTime(QDate(2024, 6, 15), QTime(14, 5, 9)))
+        : m_now(now)
+    {
+    }
+    QDateTime now() const override { return m_now; }
+    void set(QDateTime now) { m_now = now; }
+
+private:
+    QDateTime m_now;
+};
