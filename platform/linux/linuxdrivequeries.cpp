@@ -1,0 +1,211 @@
+#include "linuxdrivequeries.h"
+
+#include "drivemap.h"
+#include "mediaidprobe.h"
+
+#include <fcntl.h>
+#include <linux/hdreg.h>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <limits>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int DriveTypeRemovable = 2;
+constexpr int DriveTypeFixed = 3;
+constexpr int DriveTypeRemote = 4;
+constexpr std::uint8_t FixedDiskDeviceType = 5;
+constexpr std::uint16_t DefaultHeads = 255;
+constexpr std::uint16_t DefaultSectorsPerTrack = 63;
+constexpr std::uint64_t SmallTotalLimit = 65536;
+
+struct FloppyFormat
+{
+    std::uint64_t sectors;
+    std::uint8_t deviceType;
+    std::uint16_t cylinders;
+    std::uint16_t heads;
+    std::uint16_t sectorsPerTrack;
+    int cmosType; // the drive type the floppy driver reports in sysfs "cmos"
+};
+
+constexpr std::array<FloppyFormat, 5> FloppyFormats = {{
+    {720, 0, 40, 2, 9, 1}, // 360 KB
+    {2400, 1, 80, 2, 15, 2}, // 1.2 MB
+    {1440, 2, 80, 2, 9, 3}, // 720 KB
+    {2880, 7, 80, 2, 18, 4}, // 1.44 MB
+    {5760, 9, 80, 2, 36, 5}, // 2.88 MB
+}};
+constexpr std::size_t StandardFloppy = 3;
+constexpr int OtherTwoPointEightyEightCmosType = 6;
+
+std::uint64_t sectorCount(const fs::path &deviceFolder)
+{
+    std::ifstream in(deviceFolder / "size");
+    std::uint64_t sectors = 0;
+    in >> sectors;
+    return in ? sectors : 0;
+}
+
+// The disk's own size when one is in the drive, else the drive's format as the floppy driver
+// reports it, else the common 3.5-inch drive.
+const FloppyFormat &floppyFormatOf(const fs::path &deviceFolder)
+{
+    const std::uint64_t sectors = sectorCount(deviceFolder);
+    for (const FloppyFormat &format : FloppyFormats) {
+        if (format.sectors == sectors)
+            return format;
+    }
+    std::ifstream in(deviceFolder / "device/cmos");
+    int cmosType = 0;
+    in >> cmosType;
+    if (cmosType == OtherTwoPointEightyEightCmosType)
+        cmosType = FloppyFormats.back().cmosType;
+    for (const FloppyFormat &format : FloppyFormats) {
+        if (in && format.cmosType == cmosType)
+            return format;
+    }
+    return FloppyFormats[StandardFloppy];
+}
+
+// Heads and sectors per track as the kernel reports them; nothing where the device cannot be
+// opened (no permission, no such node) or does not answer.
+std::optional<hd_geometry> kernelGeometry(const fs::path &deviceNode)
+{
+    const int fd = ::open(deviceNode.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    hd_geometry geometry {};
+    const bool answered = ::ioctl(fd, HDIO_GETGEO, &geometry) == 0;
+    ::close(fd);
+    if (!answered || geometry.heads == 0 || geometry.sectors == 0)
+        return std::nullopt;
+    return geometry;
+}
+
+void setTotalSectors(TDeviceParams &params, std::uint64_t sectors)
+{
+    if (sectors < SmallTotalLimit) {
+        params.smallTotalSectors = static_cast<std::uint16_t>(sectors);
+        params.largeTotalSectors = 0;
+    } else {
+        params.smallTotalSectors = 0;
+        params.largeTotalSectors = static_cast<std::uint32_t>(sectors);
+    }
+}
+
+std::int64_t bytesOf(std::uint64_t blocks, std::uint64_t blockSize)
+{
+    std::uint64_t bytes = 0;
+    if (__builtin_mul_overflow(blocks, blockSize, &bytes)
+        || bytes > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(bytes);
+}
+
+std::uint64_t blockSizeOf(const struct statvfs &status)
+{
+    return status.f_frsize ? status.f_frsize : status.f_bsize;
+}
+
+// The file-system figures of the volume behind a drive number; nothing for a letter without
+// a mounted volume or a failed call.
+std::optional<struct statvfs> volumeStatus(const fs::path &rootFolder, int driveNumber)
+{
+    const DriveMap map = DriveMap::read(rootFolder);
+    const MappedDrive *drive = map.drive(driveNumber - 1);
+    if (!drive || !drive->volume)
+        return std::nullopt;
+    const fs::path mountPoint = rootFolder / fs::path(drive->volume->mountPoint).relative_path();
+    struct statvfs status
+    {
+    };
+    if (::statvfs(mountPoint.c_str(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+} // namespace
+
+LinuxDriveQueries::LinuxDriveQueries(std::filesystem::path rootFolder)
+    : m_rootFolder(std::move(rootFolder))
+{
+}
+
+int LinuxDriveQueries::GetDriveType(int driveIndex) const
+{
+    const DriveMap map = DriveMap::read(m_rootFolder);
+    const MappedDrive *drive = map.drive(driveIndex);
+    if (!drive)
+        return 0;
+    if (drive->cdRom || drive->network)
+        return DriveTypeRemote;
+    if (drive->floppy || drive->removable)
+        return DriveTypeRemovable;
+    return DriveTypeFixed;
+}
+
+bool LinuxDriveQueries::IsCdRomDrive(int driveIndex) const
+{
+    const DriveMap map = DriveMap::read(m_rootFolder);
+    const MappedDrive *drive = map.drive(driveIndex);
+    return drive && drive->cdRom;
+}
+
+bool LinuxDriveQueries::GetDeviceParams(int driveIndex, TDeviceParams &params) const
+{
+    const DriveMap map = DriveMap::read(m_rootFolder);
+    const MappedDrive *drive = map.drive(driveIndex);
+    if (!drive || drive->blockName.empty())
+        return false;
+
+    if (drive->floppy) {
+        const FloppyFormat &format = floppyFormatOf(drive->sysfsFolder);
+        params.deviceType = format.deviceType;
+        params.cylinders = format.cylinders;
+        params.heads = format.heads;
+        params.sectorsPerTrack = format.sectorsPerTrack;
+        setTotalSectors(params, format.sectors);
+        return true;
+    }
+
+    const std::uint64_t sectors = sectorCount(drive->sysfsFolder);
+    const auto geometry = kernelGeometry(m_rootFolder / "dev" / drive->blockName);
+    params.deviceType = FixedDiskDeviceType;
+    params.heads = geometry ? geometry->heads : DefaultHeads;
+    params.sectorsPerTrack = geometry ? geometry->sectors : DefaultSectorsPerTrack;
+    // The kernel's own cylinder count is 16 bits and wraps on large disks.
+    const std::uint64_t cylinders = sectors / (params.heads * params.sectorsPerTrack);
+    params.cylinders = static_cast<std::uint16_t>(std::min<std::uint64_t>(cylinders, 65535));
+    setTotalSectors(params, sectors);
+    return true;
+}
+
+bool LinuxDriveQueries::GetMediaId(int driveNumber, TMediaId &info) const
+{
+    info = TMediaId();
+    const DriveMap map = DriveMap::read(m_rootFolder);
+    const MappedDrive *drive = map.drive(driveNumber - 1);
+    if (!drive || drive->blockName.empty())
+        return false;
+    return probeMediaId(m_rootFolder / "dev" / drive->blockName, info);
+}
+
+std::int64_t LinuxDriveQueries::DiskFreeBytes(int driveNumber) const
+{
+    const auto status = volumeStatus(m_rootFolder, driveNumber);
+    return status ? bytesOf(status->f_bavail, blockSizeOf(*status)) : -1;
+}
+
+std::int64_t LinuxDriveQueries::DiskTotalBytes(int driveNumber) const
+{
+    const auto status = volumeStatus(m_rootFolder, driveNumber);
+    return status ? bytesOf(status->f_blocks, blockSizeOf(*status)) : -1;
+}
