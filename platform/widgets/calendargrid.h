@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+
+// One month as a grid: a header row of short weekday names starting with StartOfWeek
+// (0 Sunday to 6 Saturday) and six week rows, the shown day highlighted. It shows the date it
+// is given; the calendar logic decides which. Cells share the widget's size; the text is in
+// the widget's font, in FontColor, which follows the palette's window text until set.
+class CalendarGrid : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int StartOfWeek READ startOfWeek WRITE setStartOfWeek NOTIFY startOfWeekChanged)
+    Q_PROPERTY(QColor Color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor FontColor READ fontColor WRITE setFontColor NOTIFY fontColorChanged)
+
+public:
+    static constexpr int Columns = 7;
+    static constexpr int Rows = 7;
+
+    explicit CalendarGrid(QWidget *parent = nullptr);
+
+    QDate shownDate() const { return m_shownDate; }
+    // An invalid date is ignored.
+    void setShownDate(QDate date);
+    int startOfWeek() const { return m_startOfWeek; }
+    // A day outside 0..6 is ignored.
+    void setStartOfWeek(int day);
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    QColor fontColor() const;
+    // Setting the colour already shown changes nothing, so the grid keeps following.
+    void setFontColor(const QColor &color);
+
+    // The day of the shown month in the cell at a point, or 0 outside the month's cells.
+    int dayAt(QPoint position) const;
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void shownDateChanged(QDate date);
+    void startOfWeekChanged(int day);
+    void colorChanged(const QColor &color);
+    void fontColorChanged(const QColor &color);
+    // The user clicked a day of the shown month; the shown date stays as it is.
+    void dayClicked(int day);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect cellRect(int column, int row) const;
+    int firstDayColumn() const;
+    int dayInCell(int column, int row) const;
+
+    QDate m_shownDate;
+    // Short weekday names, Sunday first, taken from the locale when the grid is made.
+    QStringList m_weekdayNames;
+    int m_startOfWeek = 0;
+    QColor m_color = Qt::white;
+    QColor m_fontColor;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+// Two arrow buttons stacked in one control: the upper half clicks up, the lower half down.
+// A half held down with the mouse repeats its click, first after InitialRepeatDelay and then
+// every RepeatInterval, while the pointer stays on it; releasing on it clicks once more, as
+// any button does. With the focus, the Up and Down keys click the halves.
+class SpinButton : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int InitialRepeatDelay = 400;
+    static constexpr int RepeatInterval = 100;
+
+    explicit SpinButton(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void upClicked();
+    void downClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    enum class Half { None, Up, Down };
+
+    Half halfAt(const QPoint &position) const;
+    QRect halfRect(Half half) const;
+    void click(Half half);
+    void repeatClick();
+    void release();
+
+    QTimer m_repeatTimer;
+    Half m_pressedHalf = Half::None;
+    bool m_pointerOnPressedHalf = false;
+};
