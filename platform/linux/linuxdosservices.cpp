@@ -7,12 +7,15 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 extern char **environ;
 
 namespace {
 
 constexpr int DriveCount = 26;
+// DOS always has a current drive; C stands in when the working directory is gone.
+constexpr int FallbackDriveNumber = 3;
 constexpr unsigned long long SectorBytes = 512;
 constexpr unsigned long long MostClusters = 65535;
 constexpr long NanosecondsPerHundredth = 10'000'000;
@@ -277,8 +280,7 @@ std::optional<LinuxDosServices::DrivePath> LinuxDosServices::workingDrivePath() 
 int LinuxDosServices::currentDrive() const
 {
     const std::optional<DrivePath> working = workingDrivePath();
-    // DOS always has a current drive; C stands in when the working directory is gone.
-    return working ? working->drive.number - 1 : 2;
+    return (working ? working->drive.number : FallbackDriveNumber) - 1;
 }
 
 std::vector<std::string> LinuxDosServices::directoryParts(
@@ -321,7 +323,8 @@ bool LinuxDosServices::changeDirectory(const std::string &path)
 {
     const std::optional<DrivePath> working = workingDrivePath();
     std::string_view rest = path;
-    int number = working ? working->drive.number : 3;
+    const int current = working ? working->drive.number : FallbackDriveNumber;
+    int number = current;
     if (rest.size() >= 2 && rest[1] == ':') {
         const char letter = static_cast<char>(rest[0] & ~0x20);
         if (letter < 'A' || letter > 'Z')
@@ -352,7 +355,7 @@ bool LinuxDosServices::changeDirectory(const std::string &path)
     const std::string target = linuxPathOf(volume->mountPoint, parts);
     if (!isDirectory(target))
         return false;
-    if (working && working->drive.number == number)
+    if (number == current)
         return enterDirectory(target);
     m_rememberedDirectories[number] = parts;
     return true;

@@ -30,6 +30,27 @@ std::optional<QString> errorOf(Write write)
     return std::nullopt;
 }
 
+// Writes the row's text through the component, then checks the error raised, what reached DOS
+// and what reads back.
+template<typename Write>
+void checkWrite(void (TDos::*set)(const QString &), QString (TDos::*get)() const,
+    std::vector<Write> FakeDos::*writes)
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<Write>, write);
+    QFETCH(QString, error);
+    QFETCH(QString, readBack);
+    FakeDos dos;
+    TDos component(&dos);
+    const std::optional<QString> raised = errorOf([&] { (component.*set)(text); });
+    QCOMPARE(raised.value_or(QString()), error);
+    QCOMPARE(raised.has_value(), !error.isEmpty());
+    QCOMPARE((dos.*writes).size(), write ? std::size_t(1) : std::size_t(0));
+    if (write)
+        QVERIFY((dos.*writes).front() == *write);
+    QCOMPARE((component.*get)(), readBack);
+}
+
 QStringList entryList(std::initializer_list<const char *> entries)
 {
     QStringList list;
@@ -305,19 +326,7 @@ void TestWDos::timeWrite_data()
 
 void TestWDos::timeWrite()
 {
-    QFETCH(QString, text);
-    QFETCH(std::optional<TimeWrite>, write);
-    QFETCH(QString, error);
-    QFETCH(QString, readBack);
-    FakeDos dos;
-    TDos component(&dos);
-    const std::optional<QString> raised = errorOf([&] { component.setDOSTime(text); });
-    QCOMPARE(raised.value_or(QString()), error);
-    QCOMPARE(raised.has_value(), !error.isEmpty());
-    QCOMPARE(dos.timeWrites.size(), write ? std::size_t(1) : std::size_t(0));
-    if (write)
-        QVERIFY(dos.timeWrites.front() == *write);
-    QCOMPARE(component.DOSTime(), readBack);
+    checkWrite(&TDos::setDOSTime, &TDos::DOSTime, &FakeDos::timeWrites);
 }
 
 void TestWDos::dateWrite_data()
@@ -354,19 +363,7 @@ void TestWDos::dateWrite_data()
 
 void TestWDos::dateWrite()
 {
-    QFETCH(QString, text);
-    QFETCH(std::optional<DateWrite>, write);
-    QFETCH(QString, error);
-    QFETCH(QString, readBack);
-    FakeDos dos;
-    TDos component(&dos);
-    const std::optional<QString> raised = errorOf([&] { component.setDOSDate(text); });
-    QCOMPARE(raised.value_or(QString()), error);
-    QCOMPARE(raised.has_value(), !error.isEmpty());
-    QCOMPARE(dos.dateWrites.size(), write ? std::size_t(1) : std::size_t(0));
-    if (write)
-        QVERIFY(dos.dateWrites.front() == *write);
-    QCOMPARE(component.DOSDate(), readBack);
+    checkWrite(&TDos::setDOSDate, &TDos::DOSDate, &FakeDos::dateWrites);
 }
 
 void TestWDos::readOnlyWritesChangeNothingRead()

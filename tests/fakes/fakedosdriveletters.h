@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/driveletters.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+// A drive-letter map that a test sets up: drive number (1 = A) to mount point.
+class FakeDosDriveLetters : public DriveLetters
+{
+public:
+    std::map<int, std::string> mountPoints;
+
+    std::optional<MountedVolume> mountedVolume(int driveNumber) const override
+    {
+        const auto found = mountPoints.find(driveNumber);
+        if (found == mountPoints.end())
+            return std::nullopt;
+        return MountedVolume {found->second, {}, "ext4"};
+    }
+};

@@ -1,0 +1,118 @@
+#include "timeset.h"
+
+#include "ui_timeset.h"
+
+#include "dos/wholenumberconversion.h"
+#include "platform/numbertext.h"
+#include "platform/shortstring.h"
+#include "platform/widgets/handlerguard.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+
+std::string TTimeDialog::HourText;
+std::string TTimeDialog::MinuteText;
+
+namespace {
+
+constexpr int SpinEditMaximumLength = 2;
+
+// The decimal text of a spin edit's value cut to two characters, with "0" before a lone digit.
+std::string twoDigitText(int value)
+{
+    std::string text = cutToShort(integerText(value), 2);
+    if (text.size() == 1)
+        text.insert(0, 1, '0');
+    return text;
+}
+
+} // namespace
+
+TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TTimeDialog>())
+    , Dos1(new TDos(dos, this))
+{
+    m_ui->setupUi(this);
+    Dos1->setObjectName(QStringLiteral("Dos1"));
+
+    for (QSpinBox *spinEdit : {m_ui->SpinEdit1, m_ui->SpinEdit2}) {
+        if (auto *edit = spinEdit->findChild<QLineEdit *>())
+            edit->setMaxLength(SpinEditMaximumLength);
+    }
+    m_ui->OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_ui->CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    m_ui->OKBtn->setFocus();
+
+    // The handler runs first; the button's modal result then ends the showing, even after an
+    // error that the guard has shown.
+    connectHandler(m_ui->OKBtn, &QPushButton::clicked, this, &TTimeDialog::OKBtnClick);
+    connect(m_ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connectHandler(m_ui->CancelBtn, &QPushButton::clicked, this, &TTimeDialog::CancelBtnClick);
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TTimeDialog::~TTimeDialog() = default;
+
+void TTimeDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A spontaneous show is the window coming back from the task bar, not a new showing.
+    if (event->spontaneous())
+        return;
+    centreOnScreen();
+    m_ui->OKBtn->setFocus();
+    runGuarded([this] { FormActivate(); });
+}
+
+void TTimeDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc clicks Cancel, so its handler runs as for a click.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_ui->CancelBtn->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TTimeDialog::centreOnScreen()
+{
+    const QScreen *place = parentWidget() ? parentWidget()->screen() : screen();
+    if (!place)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(place->geometry().center());
+    move(frame.topLeft());
+}
+
+void TTimeDialog::FormActivate()
+{
+    const QString hourText = Dos1->DOSTime().mid(0, 2);
+    const QString minuteText = Dos1->DOSTime().mid(3, 2);
+    m_ui->SpinEdit1->setValue(convertWholeNumber(hourText.toStdString()));
+    m_ui->SpinEdit2->setValue(convertWholeNumber(minuteText.toStdString()));
+
+    // Every piece before a ";" is one entry; the added " ;" ends the last one. The list keeps
+    // what earlier showings added.
+    QStringList entries = (Dos1->Path() + QStringLiteral(" ;")).split(QLatin1Char(';'));
+    entries.removeLast();
+    m_ui->ListBox1->addItems(entries);
+    m_ui->ListBox1->setCurrentRow(0);
+    m_ui->ListBox1->scrollToItem(m_ui->ListBox1->item(0));
+}
+
+void TTimeDialog::OKBtnClick()
+{
+    HourText = twoDigitText(m_ui->SpinEdit1->value());
+    MinuteText = twoDigitText(m_ui->SpinEdit2->value());
+    Dos1->setDOSTime(QString::fromStdString(HourText + ":" + MinuteText + ":00.00"));
+}
+
+void TTimeDialog::CancelBtnClick()
+{
+    hide();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dos/wdos.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+
+class QKeyEvent;
+class QShowEvent;
+
+namespace Ui {
+class TTimeDialog;
+}
+
+// Sets the hours and minutes of the clock and lists the directories of the DOS search path.
+// Created hidden once; each modal showing reads the clock and appends the path's entries.
+class TTimeDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // dos must outlive the dialog; the dialog's own Dos1 works on it.
+    explicit TTimeDialog(DosServices *dos, QWidget *parent = nullptr);
+    ~TTimeDialog() override;
+
+    // The hour and minute texts of the last time set with OK, kept between showings.
+    static std::string HourText;
+    static std::string MinuteText;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormActivate();
+    void OKBtnClick();
+    void CancelBtnClick();
+
+    void centreOnScreen();
+
+    std::unique_ptr<Ui::TTimeDialog> m_ui;
+    TDos *Dos1;
+};
