@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <functional>
+
 // A clock that shows what the test sets.
 class FakeClock : public Clock
 {
@@ -10,8 +12,16 @@ public:
         : m_now(now)
     {
     }
-    QDateTime now() const override { return m_now; }
+    QDateTime now() const override
+    {
+        if (onRead)
+            onRead();
+        return m_now;
+    }
     void set(QDateTime now) { m_now = now; }
+
+    // Called at every reading, so a test sees what was done before the clock was asked.
+    std::function<void()> onRead;
 
 private:
     QDateTime m_now;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "kstr1.h"
+
+#include "dice/scripteddicesource.h"
+#include "fakes/fakeclock.h"
+#include "platform/widgets/glyphicons.h"
+#include "platform/widgets/handlerguard.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+#include <memory>
+
+// The real main window over fake system services, shown and activated as at start-up.
+// Error boxes are collected instead of shown.
+class FormFixture
+{
+public:
+    FormFixture()
+    {
+        initWidgetResources();
+        setApplicationTitle(QStringLiteral("Kestra v1.1"));
+        setErrorBoxHook([this](const QString &title, const QString &text) {
+            errorBoxes << title + QStringLiteral(": ") + text;
+        });
+    }
+    ~FormFixture() { setErrorBoxHook({}); }
+
+    TForm1 &create()
+    {
+        SystemServices services;
+        services.clock = &clock;
+        services.dice = dice.get();
+        form = std::make_unique<TForm1>(services);
+        return *form;
+    }
+
+    TForm1 &createAndActivate()
+    {
+        create();
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qFatal("the main window was not activated");
+        return *form;
+    }
+
+    template<typename T = QWidget>
+    T *control(const char *name) const
+    {
+        auto *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    QString caption(const char *name) const
+    {
+        QWidget *widget = control(name);
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            return label->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            return button->text();
+        qFatal("%s has no caption", name);
+    }
+
+    FakeClock clock;
+    std::unique_ptr<ScriptedDiceSource> dice;
+    std::unique_ptr<TForm1> form;
+    QStringList errorBoxes;
+};

@@ -1,0 +1,92 @@
+#include "formfixture.h"
+
+#include <QListWidget>
+
+class TestForm1Activation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startValues();
+    void runsOnceOnly();
+    void captionsAfterActivation();
+    void windowFontBecomesArial();
+};
+
+void TestForm1Activation::startValues()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.create();
+    QVERIFY(!form.isActivated());
+    QCOMPARE(form.state().game.Bankroll, 0);
+
+    fixture.createAndActivate();
+    const MainWindowState &state = fixture.form->state();
+    QCOMPARE(state.CurrentDrive, 3);
+    QCOMPARE(state.SpaceUnit, 2);
+    QCOMPARE(state.LanguageOffset, 0);
+    QCOMPARE(state.game.RollCount, 0);
+    QCOMPARE(state.game.Bankroll, 500);
+    QCOMPARE(state.game.BetAmount, 100);
+    QCOMPARE(state.game.PointTotal, 0);
+    QCOMPARE(state.start.TodayYear, 2024);
+    QCOMPARE(state.start.TodayMonth, 6);
+    QCOMPARE(state.start.TodayDay, 15);
+}
+
+void TestForm1Activation::runsOnceOnly()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    auto *list = fixture.control<QListWidget>("ListBox1");
+    QCOMPARE(list->count(), 26);
+
+    // Away to another window and back, as after a modal window or another program.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(list->count(), 26);
+}
+
+void TestForm1Activation::captionsAfterActivation()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    QCOMPARE(fixture.caption("Label8"), QStringLiteral("EZ Craps Game"));
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("Total 500"));
+    QCOMPARE(fixture.caption("Label3"), QStringLiteral("Drive C"));
+    QCOMPARE(fixture.caption("Label10"), QString());
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("June"));
+    QCOMPARE(fixture.caption("SpeedButton2"), QStringLiteral("2024"));
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("2:05:09 pm"));
+
+    auto *list = fixture.control<QListWidget>("ListBox1");
+    QStringList letters;
+    for (int i = 0; i < list->count(); ++i)
+        letters << list->item(i)->text();
+    QCOMPARE(letters.join(QString()), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    QCOMPARE(list->currentRow(), 2);
+
+    auto *detail = fixture.control("BitBtn1");
+    QVERIFY(detail->isVisible());
+    QVERIFY(detail->isEnabled());
+    QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Activation::windowFontBecomesArial()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    QCOMPARE(fixture.form->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(fixture.form->font().pixelSize(), 13);
+    // Controls of the window font follow; those with their own font keep it.
+    QCOMPARE(fixture.control("Label6")->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(fixture.control("Label6")->font().pixelSize(), 13);
+    QCOMPARE(fixture.control("Label2")->font().pixelSize(), 16);
+}
+
+QTEST_MAIN(TestForm1Activation)
+#include "tst_form1activation.moc"

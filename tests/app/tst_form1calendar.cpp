@@ -1,0 +1,190 @@
+#include "formfixture.h"
+
+#include "platform/widgets/calendargrid.h"
+
+// The calendar row of the main window, clicked as a user does.
+class TestForm1Calendar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void steps_data();
+    void steps();
+    void languageArrowsRewriteOnlyTheMonth();
+    void resetRestoresTheBankroll();
+    void startDayOfWeek();
+    void timerRefreshesMonthYearAndTimeInOrder();
+    void failingStepShowsTheErrorAndKeepsTheCaptions();
+    void dayCellClickSetsTheDay();
+
+private:
+    static void clickSpin(QWidget *spin, bool up)
+    {
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, up ? 4 : spin->height() - 4));
+    }
+};
+
+void TestForm1Calendar::steps_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+
+    QTest::newRow("next month by the month caption")
+        << QDate(2023, 12, 15) << "SpeedButton1" << 1 << QDate(2024, 1, 15) << "January" << "2024";
+    QTest::newRow("next month by the up arrow")
+        << QDate(2024, 3, 31) << "SpinButton1Up" << 1 << QDate(2024, 4, 28) << "April" << "2024";
+    QTest::newRow("previous month by the down arrow")
+        << QDate(2024, 1, 15) << "SpinButton1Down" << 1 << QDate(2023, 12, 15) << "December" << "2023";
+    QTest::newRow("a year on and back to the start month")
+        << QDate(2024, 6, 15) << "SpeedButton2" << 1 << QDate(2025, 6, 15) << "June" << "2025";
+    QTest::newRow("twelve months return to the start day")
+        << QDate(2024, 1, 31) << "SpeedButton1" << 12 << QDate(2025, 1, 28) << "January" << "2025";
+}
+
+void TestForm1Calendar::steps()
+{
+    QFETCH(QDate, start);
+    QFETCH(QString, control);
+    QFETCH(int, clicks);
+    QFETCH(QDate, shown);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+
+    FormFixture fixture;
+    fixture.clock.set(QDateTime(start, QTime(9, 0)));
+    fixture.createAndActivate();
+    for (int i = 0; i < clicks; ++i) {
+        if (control.startsWith(QLatin1String("SpinButton1")))
+            clickSpin(fixture.control("SpinButton1"), control.endsWith(QLatin1String("Up")));
+        else
+            QTest::mouseClick(fixture.control(qPrintable(control)), Qt::LeftButton);
+    }
+    const CalendarModel &calendar = fixture.form->calendar();
+    QCOMPARE(QDate(calendar.Year(), calendar.Month(), calendar.Day()), shown);
+    QCOMPARE(fixture.form->findChild<CalendarGrid *>("Calendar1")->shownDate(), shown);
+    QCOMPARE(fixture.caption("SpeedButton1"), month);
+    QCOMPARE(fixture.caption("SpeedButton2"), year);
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("9:00:00 am"));
+    QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Calendar::languageArrowsRewriteOnlyTheMonth()
+{
+    FormFixture fixture;
+    fixture.clock.set(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    fixture.createAndActivate();
+    QWidget *spin = fixture.control("SpinButton2");
+    const QStringList walk = {"Marzo", QString::fromUtf8("März"), "Mars", "Marzo", "Marzo"};
+    fixture.clock.set(QDateTime(QDate(2024, 3, 1), QTime(10, 30)));
+    for (const QString &expected : walk) {
+        clickSpin(spin, true);
+        QCOMPARE(fixture.caption("SpeedButton1"), expected);
+    }
+    QCOMPARE(fixture.form->state().LanguageOffset, 48);
+    // The time caption is left alone.
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("9:00:00 am"));
+    for (int i = 0; i < 5; ++i)
+        clickSpin(spin, false);
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("March"));
+    QCOMPARE(fixture.form->state().LanguageOffset, 0);
+}
+
+void TestForm1Calendar::resetRestoresTheBankroll()
+{
+    FormFixture fixture;
+    fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 1});
+    fixture.clock.set(QDateTime(QDate(2025, 1, 31), QTime(9, 0)));
+    fixture.createAndActivate();
+    QTest::mouseClick(fixture.control("Button1"), Qt::LeftButton);
+    QCOMPARE(fixture.form->state().game.Bankroll, 400);
+    QTest::mouseClick(fixture.control("SpeedButton1"), Qt::LeftButton); // 28 February
+    QTest::mouseClick(fixture.control("SpeedButton3"), Qt::LeftButton);
+    const CalendarModel &calendar = fixture.form->calendar();
+    QCOMPARE(QDate(calendar.Year(), calendar.Month(), calendar.Day()), QDate(2025, 1, 28));
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("January"));
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral(" "));
+    QCOMPARE(fixture.form->state().game.Bankroll, 500);
+}
+
+void TestForm1Calendar::startDayOfWeek()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *grid = fixture.form->findChild<CalendarGrid *>("Calendar1");
+    for (int expected : {1, 2, 3, 4, 5, 6, 0}) {
+        QTest::mouseClick(fixture.control("BitBtn7"), Qt::LeftButton);
+        QCOMPARE(grid->startOfWeek(), expected);
+    }
+}
+
+void TestForm1Calendar::timerRefreshesMonthYearAndTimeInOrder()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *timer = fixture.form->findChild<QTimer *>(QStringLiteral("Timer1"));
+    QCOMPARE(timer->interval(), 5000);
+
+    // Blank the captions, then see which are written again by the time the clock is read for
+    // the time caption, the last of the three.
+    for (const char *name : {"Button2", "SpeedButton2", "SpeedButton1"})
+        fixture.control<QAbstractButton>(name)->setText(QString());
+    QStringList writtenBeforeTheTime;
+    fixture.clock.onRead = [&] {
+        writtenBeforeTheTime << fixture.caption("SpeedButton1") << fixture.caption("SpeedButton2")
+                             << fixture.caption("Button2");
+    };
+    fixture.clock.set(QDateTime(QDate(2024, 6, 15), QTime(23, 59, 58)));
+    // Hurry the next tick instead of waiting five seconds for it.
+    timer->start(1);
+    QTRY_VERIFY(!writtenBeforeTheTime.isEmpty());
+    timer->stop();
+    fixture.clock.onRead = nullptr;
+
+    QCOMPARE(writtenBeforeTheTime.mid(0, 3), (QStringList {"June", "2024", QString()}));
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("11:59:58 pm"));
+}
+
+void TestForm1Calendar::failingStepShowsTheErrorAndKeepsTheCaptions()
+{
+    FormFixture fixture;
+    fixture.clock.set(QDateTime(QDate(2024, 2, 29), QTime(8, 15, 0)));
+    fixture.createAndActivate();
+    fixture.clock.set(QDateTime(QDate(2024, 2, 29), QTime(8, 20, 0)));
+
+    QTest::mouseClick(fixture.control("SpeedButton2"), Qt::LeftButton);
+
+    QCOMPARE(fixture.errorBoxes,
+             QStringList {QStringLiteral("Kestra v1.1: Invalid argument to date encode.")});
+    const CalendarModel &calendar = fixture.form->calendar();
+    QCOMPARE(QDate(calendar.Year(), calendar.Month(), calendar.Day()), QDate(2024, 2, 29));
+    QCOMPARE(fixture.caption("SpeedButton2"), QStringLiteral("2024"));
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("8:15:00 am"));
+    // The window goes on working.
+    QTest::mouseClick(fixture.control("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("March"));
+    QCOMPARE(fixture.errorBoxes.size(), 1);
+}
+
+void TestForm1Calendar::dayCellClickSetsTheDay()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *grid = fixture.form->findChild<CalendarGrid *>("Calendar1");
+    // Find the cell of the 20th and click it.
+    QPoint cell;
+    for (int y = 0; y < grid->height() && cell.isNull(); y += 2)
+        for (int x = 0; x < grid->width() && cell.isNull(); x += 2)
+            if (grid->dayAt(QPoint(x, y)) == 20)
+                cell = QPoint(x, y);
+    QVERIFY(!cell.isNull());
+    QTest::mouseClick(grid, Qt::LeftButton, {}, cell);
+    QCOMPARE(fixture.form->calendar().Day(), 20);
+    QCOMPARE(grid->shownDate(), QDate(2024, 6, 20));
+}
+
+QTEST_MAIN(TestForm1Calendar)
+#include "tst_form1calendar.moc"
