@@ -1,10 +1,12 @@
 #include "drivemap.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -30,12 +32,19 @@ struct MountEntry
     std::string source;
 };
 
+// sysfs answers with one short line; a plain read spares a stream per file.
 std::string firstLine(const fs::path &file)
 {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[256];
+    const ssize_t length = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    if (length <= 0)
+        return {};
+    const std::string_view text(buffer, static_cast<std::size_t>(length));
+    return std::string(text.substr(0, text.find('\n')));
 }
 
 BlockDevice blockDeviceAt(const fs::path &folder, bool removable)
@@ -43,7 +52,8 @@ BlockDevice blockDeviceAt(const fs::path &folder, bool removable)
     BlockDevice device;
     device.name = folder.filename().string();
     device.number = firstLine(folder / "dev");
-    device.mapperName = firstLine(folder / "dm" / "name");
+    if (device.name.starts_with("dm-"))
+        device.mapperName = firstLine(folder / "dm" / "name");
     device.folder = folder;
     device.removable = removable;
     return device;
@@ -62,9 +72,14 @@ std::vector<BlockDevice> readBlockDevices(const fs::path &rootFolder)
     for (const fs::path &disk : disks) {
         const bool removable = firstLine(disk / "removable") == "1";
         devices.push_back(blockDeviceAt(disk, removable));
+        // Partitions are named after their disk ("sda1", "nvme0n1p2"); the name test spares a
+        // look into each of the disk's many other entries.
+        const std::string diskName = disk.filename().string();
         std::vector<fs::path> partitions;
         for (const auto &entry : fs::directory_iterator(disk, error)) {
-            if (fs::exists(entry.path() / "partition", error))
+            const std::string name = entry.path().filename().string();
+            if (name.size() > diskName.size() && name.starts_with(diskName)
+                && fs::exists(entry.path() / "partition", error))
                 partitions.push_back(entry.path());
         }
         std::sort(partitions.begin(), partitions.end());
@@ -101,10 +116,12 @@ std::vector<MountEntry> readMountTable(const fs::path &rootFolder)
     std::ifstream in(rootFolder / "proc/self/mountinfo");
     std::string line;
     while (std::getline(in, line)) {
-        std::istringstream fields(line);
         std::vector<std::string> words;
-        for (std::string word; fields >> word;)
-            words.push_back(word);
+        for (std::size_t start = line.find_first_not_of(' '); start != std::string::npos;) {
+            const std::size_t end = line.find(' ', start);
+            words.push_back(line.substr(start, end - start));
+            start = line.find_first_not_of(' ', end);
+        }
         constexpr std::ptrdiff_t FirstOptionalField = 6;
         if (static_cast<std::ptrdiff_t>(words.size()) <= FirstOptionalField)
             continue;
