@@ -268,14 +268,17 @@ void TestTimeDialog::listsThePathEntries()
     for (const QStringList &expected : {items, items + items}) {
         int currentRow = -1;
         bool firstSelected = false;
+        int itemHeight = 0;
         showModally(dialog, [&] {
             currentRow = list->currentRow();
+            itemHeight = list->visualItemRect(list->item(0)).height();
             firstSelected = list->item(0)->isSelected();
             dialog.reject();
         });
         QCOMPARE(itemsOf(list), expected);
         QCOMPARE(currentRow, 0);
         QVERIFY(firstSelected);
+        QCOMPARE(itemHeight, 22);
     }
 }
 
