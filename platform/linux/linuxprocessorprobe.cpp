@@ -146,15 +146,17 @@ std::uint32_t LinuxProcessorProbe::TimedRunTicks(int processorClass) const
 double LinuxProcessorProbe::measureClockRate()
 {
     const auto start = std::chrono::steady_clock::now();
-    // Grow a short run until it is long enough to time, then size the trials from it.
+    // Grow a short run until it is long enough to time, then size the trials from it. Each
+    // size is timed twice, so that a run slowed by another task cannot end the growth early.
     unsigned long rounds = 16;
-    double seconds = secondsFor(rounds);
-    while (seconds < 20e-6 && rounds < (1UL << 28)) {
-        rounds *= 4;
-        seconds = secondsFor(rounds);
+    double seconds = 0;
+    for (;; rounds *= 4) {
+        seconds = std::min(secondsFor(rounds), secondsFor(rounds));
+        if (seconds >= 20e-6 || rounds >= (1UL << 28))
+            break;
     }
     const double trialSeconds = std::chrono::duration<double>(TrialLength).count();
-    rounds = std::max(1UL, static_cast<unsigned long>(rounds * trialSeconds / seconds));
+    rounds = std::max(rounds, static_cast<unsigned long>(rounds * trialSeconds / seconds));
 
     // The fastest trial is the one that neither a frequency change nor another task slowed;
     // on a busy machine the budget ends the search early.
