@@ -2,9 +2,13 @@
 #include "ui_kstr1.h"
 
 #include "calendar/calendarcaptions.h"
+#include "dos/wdos.h"
+#include "sysinfo/cpuspeed.h"
+#include "sysinfo/drivespacereport.h"
 #include "platform/clock.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
+#include "timeset/timeset.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -21,8 +25,10 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     , m_calendar(services.clock->now().date().year(), services.clock->now().date().month(),
                  services.clock->now().date().day())
     , m_timeFormat(LongTimeFormat::fromLocale(QLocale::system()))
+    , Dos1(new TDos(services.dos, this))
 {
     m_ui->setupUi(this);
+    Dos1->setObjectName(QStringLiteral("Dos1"));
 
     QFont windowFont(QStringLiteral("System"));
     windowFont.setPixelSize(13);
@@ -35,6 +41,13 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
             button->setIcon(glyphIcon(glyph));
     }
 
+    // The pie takes its font here rather than from a style sheet, which would fix its palette
+    // and stop the rectangle around the disc from following the window colour.
+    QFont pieFont(QStringLiteral("Arial"));
+    pieFont.setPixelSize(19);
+    pieFont.setBold(true);
+    m_ui->Gauge4->setFont(pieFont);
+
     m_ui->Calendar1->setShownDate(services.clock->now().date());
     m_timer1.setParent(this);
     m_timer1.setObjectName(QStringLiteral("Timer1"));
@@ -42,6 +55,9 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     connectHandlers();
     connectCalendar();
     m_timer1.start();
+
+    // Created hidden, after the window and its controls; shown by the time button.
+    TimeDialog = new TTimeDialog(services.dos, this);
 }
 
 TForm1::~TForm1() = default;
@@ -49,6 +65,7 @@ TForm1::~TForm1() = default;
 void TForm1::connectHandlers()
 {
     connectHandler(&m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connectHandler(m_ui->SpinButton1, &SpinButton::upClicked, this, &TForm1::SpinButton1UpClick);
     connectHandler(m_ui->SpinButton1, &SpinButton::downClicked, this,
                    &TForm1::SpinButton1DownClick);
@@ -60,6 +77,12 @@ void TForm1::connectHandlers()
                    &TForm1::SpinButton2DownClick);
     connectHandler(m_ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connectHandler(m_ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connectHandler(m_ui->RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
+    connectHandler(m_ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
+    connectHandler(m_ui->RadioButton3, &QRadioButton::clicked, this, &TForm1::RadioButton3Click);
+    // A click on a letter, or the arrow keys moving the selection.
+    connectHandler(m_ui->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
 }
 
 bool TForm1::event(QEvent *event)
@@ -106,6 +129,12 @@ void TForm1::Timer1Timer()
     RefreshCaptions();
 }
 
+void TForm1::Button2Click()
+{
+    TimeDialog->exec();
+    m_ui->Button2->setText(timeText());
+}
+
 void TForm1::FormActivate()
 {
     QFont windowFont = font();
@@ -134,8 +163,13 @@ void TForm1::FormActivate()
     setMonthCaption();
 
     m_state.CurrentDrive = 3;
-    m_state.SpaceUnit = 2;
-    setCaption(m_ui->Label3, QStringLiteral("Drive ") + QChar(64 + m_state.CurrentDrive));
+    m_state.SpaceUnit = SpaceUnitMegabytes;
+    setCaption(m_ui->Label7, QString::fromStdString(DriveSpaceText(
+                                 *m_services.drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+    setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+    refreshProcessorMemoryAndResources();
+    refreshPie();
+    m_ui->Mhgauge1->setValue(static_cast<int>(CpuSpeedRounded(*m_services.processor)));
 
     m_state.game.RollCount = 0;
     m_state.game.Bankroll = StartBankroll;

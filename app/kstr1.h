@@ -13,6 +13,8 @@
 #include <memory>
 
 class QLabel;
+class TDos;
+class TTimeDialog;
 
 namespace Ui {
 class TForm1;
@@ -36,6 +38,7 @@ public:
     void FormActivate();
     void Timer1Timer();
     void RefreshCaptions();
+    void Button2Click();
 
     // Calendar panel (calendarhandlers.cpp)
     void SpinButton1UpClick();
@@ -46,6 +49,13 @@ public:
     void SpinButton2UpClick();
     void SpinButton2DownClick();
     void BitBtn7Click();
+
+    // System information panel (systempanelhandlers.cpp)
+    void BitBtn1Click();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void ListBox1Click();
 
     // Craps game (crapshandlers.cpp)
     void Button1Click();
@@ -58,6 +68,9 @@ private:
     void connectCalendar();
     void setCaption(QLabel *label, const QString &text);
     void setMonthCaption();
+    void showSpaceUnit(std::uint8_t unit);
+    void refreshProcessorMemoryAndResources();
+    void refreshPie();
     QString timeText() const;
 
     std::unique_ptr<Ui::TForm1> m_ui;
@@ -67,5 +80,7 @@ private:
     LongTimeFormat m_timeFormat;
     MersenneDiceSource m_dice;
     QTimer m_timer1;
+    TDos *Dos1;
+    TTimeDialog *TimeDialog = nullptr;
     bool m_activated = false;
 };

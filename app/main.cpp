@@ -1,5 +1,10 @@
 #include "kstr1.h"
 
+#include "platform/linux/linuxdosservices.h"
+#include "platform/linux/linuxdriveletters.h"
+#include "platform/linux/linuxdrivequeries.h"
+#include "platform/linux/linuxprocessorprobe.h"
+#include "platform/linux/linuxsystemresources.h"
 #include "platform/linux/systemclock.h"
 #include "platform/regionalsettings.h"
 #include "platform/widgets/glyphicons.h"
@@ -15,9 +20,19 @@ int main(int argc, char *argv[])
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     initWidgetResources();
 
+    // The system services live as long as the program.
     SystemClock clock;
+    LinuxDriveLetters driveLetters;
+    LinuxDosServices dos(driveLetters);
+    LinuxDriveQueries drives;
+    LinuxSystemResources resources;
+    LinuxProcessorProbe processor;
     SystemServices services;
     services.clock = &clock;
+    services.dos = &dos;
+    services.drives = &drives;
+    services.resources = &resources;
+    services.processor = &processor;
 
     TForm1 form(services);
     form.showMaximized();

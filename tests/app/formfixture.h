@@ -4,6 +4,10 @@
 
 #include "dice/scripteddicesource.h"
 #include "fakes/fakeclock.h"
+#include "fakes/fakedos.h"
+#include "fakes/fakedrivequeries.h"
+#include "fakes/fakeprocessorprobe.h"
+#include "fakes/fakesystemresources.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
 
@@ -32,6 +36,10 @@ public:
     {
         SystemServices services;
         services.clock = &clock;
+        services.dos = &dos;
+        services.drives = &drives;
+        services.resources = &resources;
+        services.processor = &processor;
         services.dice = dice.get();
         form = std::make_unique<TForm1>(services);
         return *form;
@@ -67,6 +75,10 @@ public:
     }
 
     FakeClock clock;
+    FakeDos dos;
+    FakeDriveQueries drives;
+    FakeSystemResources resources;
+    FakeProcessorProbe processor;
     std::unique_ptr<ScriptedDiceSource> dice;
     std::unique_ptr<TForm1> form;
     QStringList errorBoxes;

@@ -1,6 +1,10 @@
 #include "kstr1.h"
 
 #include "fakes/fakeclock.h"
+#include "fakes/fakedos.h"
+#include "fakes/fakedrivequeries.h"
+#include "fakes/fakeprocessorprobe.h"
+#include "fakes/fakesystemresources.h"
 #include "platform/widgets/glyphicons.h"
 
 #include <QAbstractButton>
@@ -23,6 +27,10 @@ private Q_SLOTS:
 
 private:
     FakeClock m_clock;
+    FakeDos m_dos;
+    FakeDriveQueries m_drives;
+    FakeSystemResources m_resources;
+    FakeProcessorProbe m_processor;
     std::unique_ptr<TForm1> m_form;
 };
 
@@ -31,6 +39,10 @@ void TestForm1Layout::initTestCase()
     initWidgetResources();
     SystemServices services;
     services.clock = &m_clock;
+    services.dos = &m_dos;
+    services.drives = &m_drives;
+    services.resources = &m_resources;
+    services.processor = &m_processor;
     m_form = std::make_unique<TForm1>(services);
 }
 

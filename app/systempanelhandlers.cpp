@@ -1,0 +1,85 @@
+// The system information panel: drive list, space units, Detail, and the processor, memory and
+// resource displays they refresh.
+#include "kstr1.h"
+#include "ui_kstr1.h"
+
+#include "platform/numbertext.h"
+#include "sysinfo/cpuspeed.h"
+#include "sysinfo/drivedetail.h"
+#include "sysinfo/drivespacereport.h"
+#include "sysinfo/freememorytext.h"
+#include "sysinfo/resourcegauges.h"
+
+#include <QMessageBox>
+
+void TForm1::refreshProcessorMemoryAndResources()
+{
+    setCaption(m_ui->Label4, QString::fromStdString(CpuSpeedText(*m_services.processor)));
+    setCaption(m_ui->Label5, QString::fromStdString(FreeMemoryText(*m_services.resources)));
+    const ResourceGauges gauges = RefreshResourceGauges(*m_services.resources);
+    m_ui->Gauge1->setProgress(gauges.system);
+    m_ui->Gauge2->setProgress(gauges.gdi);
+    m_ui->Gauge3->setProgress(gauges.user);
+}
+
+void TForm1::refreshPie()
+{
+    const long double percent = DriveFreePercent(*m_services.drives, m_state.CurrentDrive);
+    // The gauge itself ignores a value outside 0..100.
+    m_ui->Gauge4->setProgress(static_cast<int>(roundHalfEven(percent)));
+}
+
+void TForm1::BitBtn1Click()
+{
+    const std::string detail = DriveDetailText(*m_services.drives, m_state.CurrentDrive);
+    QMessageBox::information(this, QStringLiteral("Information"), QString::fromStdString(detail));
+}
+
+void TForm1::showSpaceUnit(std::uint8_t unit)
+{
+    setCaption(m_ui->Label7, QString::fromStdString(
+                                 DriveSpaceText(*m_services.drives, m_state.CurrentDrive, unit)));
+    setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+    m_state.game.BetAmount = BetAmountOfUnit(unit);
+}
+
+void TForm1::RadioButton1Click()
+{
+    showSpaceUnit(SpaceUnitBytes);
+}
+
+void TForm1::RadioButton2Click()
+{
+    showSpaceUnit(SpaceUnitKilobytes);
+}
+
+void TForm1::RadioButton3Click()
+{
+    showSpaceUnit(SpaceUnitMegabytes);
+}
+
+void TForm1::ListBox1Click()
+{
+    for (int index = 0; index < 26 && index < m_ui->ListBox1->count(); ++index) {
+        if (m_ui->ListBox1->item(index)->isSelected())
+            m_state.CurrentDrive = static_cast<std::uint8_t>(index + 1);
+    }
+    auto &drives = *m_services.drives;
+    setCaption(m_ui->Label7,
+               QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+    if (m_ui->RadioButton1->isChecked())
+        m_state.SpaceUnit = SpaceUnitBytes;
+    if (m_ui->RadioButton2->isChecked())
+        m_state.SpaceUnit = SpaceUnitKilobytes;
+    if (m_ui->RadioButton3->isChecked())
+        m_state.SpaceUnit = SpaceUnitMegabytes;
+    setCaption(m_ui->Label7,
+               QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+    setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+    refreshProcessorMemoryAndResources();
+    refreshPie();
+    RefreshCaptions();
+    const QColor windowColor = palette().color(QPalette::Window);
+    m_ui->MhDice1->setFillColor(windowColor);
+    m_ui->MhDice2->setFillColor(windowColor);
+}
