@@ -10,6 +10,7 @@
 #include "platform/widgets/handlerguard.h"
 #include "timeset/timeset.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLocale>
 
@@ -81,8 +82,13 @@ void TForm1::connectHandlers()
     connectHandler(m_ui->RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
     connectHandler(m_ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
     connectHandler(m_ui->RadioButton3, &QRadioButton::clicked, this, &TForm1::RadioButton3Click);
-    // A click on a letter, or the arrow keys moving the selection.
-    connectHandler(m_ui->ListBox1, &QListWidget::itemSelectionChanged, this, &TForm1::ListBox1Click);
+    // Every click on a letter, also on the selected one; and the keys that move the selection.
+    connectHandler(m_ui->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
+    QObject::connect(m_ui->ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        // A mouse press selects before its click arrives; the click runs the handler then.
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            runGuarded([this] { ListBox1Click(); });
+    });
 }
 
 bool TForm1::event(QEvent *event)
