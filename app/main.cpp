@@ -1,11 +1,6 @@
 #include "kstr1.h"
+#include "linuxsystem.h"
 
-#include "platform/linux/linuxdosservices.h"
-#include "platform/linux/linuxdriveletters.h"
-#include "platform/linux/linuxdrivequeries.h"
-#include "platform/linux/linuxprocessorprobe.h"
-#include "platform/linux/linuxsystemresources.h"
-#include "platform/linux/systemclock.h"
 #include "platform/regionalsettings.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
@@ -20,21 +15,8 @@ int main(int argc, char *argv[])
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     initWidgetResources();
 
-    // The system services live as long as the program.
-    SystemClock clock;
-    LinuxDriveLetters driveLetters;
-    LinuxDosServices dos(driveLetters);
-    LinuxDriveQueries drives;
-    LinuxSystemResources resources;
-    LinuxProcessorProbe processor;
-    SystemServices services;
-    services.clock = &clock;
-    services.dos = &dos;
-    services.drives = &drives;
-    services.resources = &resources;
-    services.processor = &processor;
-
-    TForm1 form(services);
+    const LinuxSystem system;
+    TForm1 form(system.services());
     form.showMaximized();
     return application.exec();
 }

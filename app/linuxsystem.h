@@ -1,0 +1,38 @@
+#pragma once
+
+#include "systemservices.h"
+
+#include "platform/linux/linuxdosservices.h"
+#include "platform/linux/linuxdriveletters.h"
+#include "platform/linux/linuxdrivequeries.h"
+#include "platform/linux/linuxprocessorprobe.h"
+#include "platform/linux/linuxsystemresources.h"
+#include "platform/linux/systemclock.h"
+
+// The Linux answers to every system service of the main window, for as long as it lives.
+class LinuxSystem
+{
+public:
+    LinuxSystem()
+        : m_dos(m_driveLetters)
+    {
+        m_services.clock = &m_clock;
+        m_services.dos = &m_dos;
+        m_services.drives = &m_drives;
+        m_services.resources = &m_resources;
+        m_services.processor = &m_processor;
+    }
+    LinuxSystem(const LinuxSystem &) = delete;
+    LinuxSystem &operator=(const LinuxSystem &) = delete;
+
+    const SystemServices &services() const { return m_services; }
+
+private:
+    SystemClock m_clock;
+    LinuxDriveLetters m_driveLetters;
+    LinuxDosServices m_dos;
+    LinuxDriveQueries m_drives;
+    LinuxSystemResources m_resources;
+    LinuxProcessorProbe m_processor;
+    SystemServices m_services;
+};
