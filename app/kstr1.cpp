@@ -6,13 +6,16 @@
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivespacereport.h"
 #include "platform/clock.h"
+#include "platform/widgets/fontcolordialog.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
 #include "timeset/timeset.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QEvent>
 #include <QLocale>
+#include <QShortcut>
 
 namespace {
 constexpr int Timer1Interval = 5000;
@@ -27,6 +30,8 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
                  services.clock->now().date().day())
     , m_timeFormat(LongTimeFormat::fromLocale(QLocale::system()))
     , Dos1(new TDos(services.dos, this))
+    , ColorDialog1(new QColorDialog(this))
+    , FontDialog1(new FontColorDialog(this))
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
@@ -50,6 +55,13 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     m_ui->Gauge4->setFont(pieFont);
 
     m_ui->Calendar1->setShownDate(services.clock->now().date());
+    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+    QFont dialogFont(QStringLiteral("System"));
+    dialogFont.setPixelSize(13);
+    FontDialog1->setHeld(dialogFont, palette().color(QPalette::WindowText));
+
     m_timer1.setParent(this);
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setInterval(Timer1Interval);
@@ -78,6 +90,18 @@ void TForm1::connectHandlers()
                    &TForm1::SpinButton2DownClick);
     connectHandler(m_ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connectHandler(m_ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+    connectHandler(m_ui->BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+    connectHandler(m_ui->BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
+    connectHandler(m_ui->BitBtn6, &QPushButton::clicked, this, &TForm1::BitBtn6Click);
+    connectHandler(m_ui->PieBtn, &QPushButton::clicked, this, &TForm1::PieBtnClick);
+    connectHandler(m_ui->BitBtn14, &QPushButton::clicked, this, &TForm1::BitBtn14Click);
+    connectHandler(m_ui->BitBtn12, &QPushButton::clicked, this, &TForm1::BitBtn12Click);
+    connectHandler(m_ui->BitBtn13, &QPushButton::clicked, this, &TForm1::BitBtn13Click);
+    connectHandler(m_ui->BitBtn11, &QPushButton::clicked, this, &TForm1::BitBtn11Click);
+    // F1 anywhere in the window opens the help at the window's context, as the help button does.
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connectHandler(help, &QShortcut::activated, this, &TForm1::BitBtn11Click);
     connectHandler(m_ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     connectHandler(m_ui->RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
     connectHandler(m_ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
@@ -166,6 +190,7 @@ void TForm1::FormActivate()
     m_ui->BitBtn1->setVisible(true);
     m_ui->BitBtn1->setEnabled(true);
 
+    ApplySettings();
     setMonthCaption();
 
     m_state.CurrentDrive = 3;

@@ -2,6 +2,7 @@
 
 #include "mainwindowstate.h"
 #include "systemservices.h"
+#include "windowcolorcodes.h"
 
 #include "calendar/calendarmodel.h"
 #include "calendar/longtimeformat.h"
@@ -11,7 +12,10 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class FontColorDialog;
+class QColorDialog;
 class QLabel;
 class TDos;
 class TTimeDialog;
@@ -57,11 +61,28 @@ public:
     void RadioButton3Click();
     void ListBox1Click();
 
+    // Settings file (settings.cpp)
+    void ApplySettings();
+    void SaveSettings();
+    void FormClose();
+
+    // Appearance and help commands (appearancehandlers.cpp)
+    void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void PieBtnClick();
+    void BitBtn14Click();
+    void BitBtn12Click();
+    void BitBtn13Click();
+    void BitBtn11Click();
+
     // Craps game (crapshandlers.cpp)
     void Button1Click();
 
 protected:
     bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void connectHandlers();
@@ -71,6 +92,14 @@ private:
     void showSpaceUnit(std::uint8_t unit);
     void refreshProcessorMemoryAndResources();
     void refreshPie();
+    void keepOnScreen();
+    void resizeCalendar(int widthChange, int heightChange);
+    std::optional<QColor> chooseColor();
+    void setFormColor(ColorCode code);
+    void setCalendarColor(ColorCode code);
+    void setCalendarFontColor(ColorCode code);
+    void setPieBackColor(ColorCode code);
+    void setPieColor(ColorCode code);
     QString timeText() const;
 
     std::unique_ptr<Ui::TForm1> m_ui;
@@ -82,5 +111,9 @@ private:
     QTimer m_timer1;
     TDos *Dos1;
     TTimeDialog *TimeDialog = nullptr;
+    QColorDialog *ColorDialog1;
+    FontColorDialog *FontDialog1;
+    QColor m_heldColor = Qt::black;
+    WindowColorCodes m_colorCodes;
     bool m_activated = false;
 };

@@ -2,6 +2,7 @@
 
 #include "systemservices.h"
 
+#include "platform/inifile.h"
 #include "platform/linux/linuxdosservices.h"
 #include "platform/linux/linuxdriveletters.h"
 #include "platform/linux/linuxdrivequeries.h"
@@ -21,6 +22,7 @@ public:
         m_services.drives = &m_drives;
         m_services.resources = &m_resources;
         m_services.processor = &m_processor;
+        m_services.settingsFile = settingsFilePath();
     }
     LinuxSystem(const LinuxSystem &) = delete;
     LinuxSystem &operator=(const LinuxSystem &) = delete;

@@ -4,6 +4,7 @@
 #include "platform/regionalsettings.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
+#include "platform/widgets/widgetaccessibility.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     setApplicationTitle(QStringLiteral("Kestra v1.1"));
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     initWidgetResources();
+    initWidgetAccessibility();
 
     const LinuxSystem system;
     TForm1 form(system.services());

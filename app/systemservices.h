@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Clock;
 class DiceRandomSource;
 class DosServices;
@@ -15,6 +17,9 @@ struct SystemServices {
     const DriveQueries *drives = nullptr;
     const SystemResources *resources = nullptr;
     const ProcessorProbe *processor = nullptr;
+    // The settings file and the name of the help file.
+    QString settingsFile;
+    QString helpFile = QStringLiteral("KSTR.HLP");
     // Where the dice come from; nothing means the window's own generator, seeded from the
     // clock at activation.
     DiceRandomSource *dice = nullptr;

@@ -10,9 +10,11 @@
 #include "fakes/fakesystemresources.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
+#include "platform/widgets/widgetaccessibility.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -25,6 +27,7 @@ public:
     FormFixture()
     {
         initWidgetResources();
+        initWidgetAccessibility();
         setApplicationTitle(QStringLiteral("Kestra v1.1"));
         setErrorBoxHook([this](const QString &title, const QString &text) {
             errorBoxes << title + QStringLiteral(": ") + text;
@@ -40,6 +43,7 @@ public:
         services.drives = &drives;
         services.resources = &resources;
         services.processor = &processor;
+        services.settingsFile = settingsFile();
         services.dice = dice.get();
         form = std::make_unique<TForm1>(services);
         return *form;
@@ -74,6 +78,9 @@ public:
         qFatal("%s has no caption", name);
     }
 
+    // A settings file of the test's own, in a folder removed with the fixture.
+    QString settingsFile() const { return m_folder.filePath(QStringLiteral("Kestra.ini")); }
+
     FakeClock clock;
     FakeDos dos;
     FakeDriveQueries drives;
@@ -82,4 +89,7 @@ public:
     std::unique_ptr<ScriptedDiceSource> dice;
     std::unique_ptr<TForm1> form;
     QStringList errorBoxes;
+
+private:
+    QTemporaryDir m_folder;
 };

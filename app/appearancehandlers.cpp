@@ -1,0 +1,120 @@
+// The appearance and help commands: the calendar's size and font, the window, dice and pie
+// colours, and the help.
+#include "kstr1.h"
+#include "ui_kstr1.h"
+
+#include "platform/widgets/fontcolordialog.h"
+#include "platform/widgets/helpviewer.h"
+
+#include <QColorDialog>
+
+namespace {
+constexpr int SizeStep = 4;
+constexpr int HelpContext = 1;
+} // namespace
+
+void TForm1::resizeCalendar(int widthChange, int heightChange)
+{
+    // The calendar keeps its left and top edges.
+    CalendarGrid *calendar = m_ui->Calendar1;
+    calendar->resize(calendar->width() + widthChange, calendar->height() + heightChange);
+}
+
+void TForm1::BitBtn3Click()
+{
+    resizeCalendar(-SizeStep, 0);
+}
+
+void TForm1::BitBtn4Click()
+{
+    resizeCalendar(SizeStep, 0);
+}
+
+void TForm1::BitBtn5Click()
+{
+    resizeCalendar(0, -SizeStep);
+}
+
+void TForm1::BitBtn6Click()
+{
+    resizeCalendar(0, SizeStep);
+}
+
+std::optional<QColor> TForm1::chooseColor()
+{
+    // One dialog for the three colour commands; it opens on the colour last confirmed in it.
+    ColorDialog1->setCurrentColor(m_heldColor);
+    if (ColorDialog1->exec() != QDialog::Accepted)
+        return std::nullopt;
+    m_heldColor = ColorDialog1->selectedColor();
+    return m_heldColor;
+}
+
+void TForm1::PieBtnClick()
+{
+    if (const auto color = chooseColor())
+        m_ui->Gauge4->setForeColor(*color);
+}
+
+void TForm1::BitBtn14Click()
+{
+    if (const auto color = chooseColor())
+        setPieBackColor(ColorCode::fromColor(*color));
+}
+
+void TForm1::BitBtn12Click()
+{
+    if (const auto color = chooseColor()) {
+        setFormColor(ColorCode::fromColor(*color));
+        m_ui->MhDice1->setFillColor(*color);
+        m_ui->MhDice2->setFillColor(*color);
+    }
+}
+
+void TForm1::BitBtn13Click()
+{
+    if (!FontDialog1->choose())
+        return;
+    // From now on the calendar keeps its own font instead of following the window's.
+    m_ui->Calendar1->setFont(FontDialog1->heldFont());
+    setCalendarFontColor(ColorCode::fromColor(FontDialog1->heldColor()));
+}
+
+void TForm1::BitBtn11Click()
+{
+    showHelp(helpFilePath(m_services.helpFile), HelpContext);
+}
+
+void TForm1::setFormColor(ColorCode code)
+{
+    m_colorCodes.form = code;
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, code.toColor());
+    setPalette(windowPalette);
+}
+
+void TForm1::setCalendarColor(ColorCode code)
+{
+    m_colorCodes.calendar = code;
+    m_ui->Calendar1->setColor(code.toColor());
+}
+
+void TForm1::setCalendarFontColor(ColorCode code)
+{
+    m_colorCodes.calendarFont = code;
+    m_ui->Calendar1->setFontColor(code.toColor());
+}
+
+void TForm1::setPieBackColor(ColorCode code)
+{
+    m_colorCodes.pieBack = code;
+    m_ui->Gauge4->setBackColor(code.toColor());
+}
+
+void TForm1::setPieColor(ColorCode code)
+{
+    // The pie keeps following the window colour when given the colour it already shows.
+    m_ui->Gauge4->setColor(code.toColor());
+    if (!m_ui->Gauge4->followsParentColor())
+        m_colorCodes.pie = code;
+}

@@ -1,0 +1,122 @@
+// The settings file: read once at activation, written whole when the window closes.
+#include "kstr1.h"
+#include "ui_kstr1.h"
+
+#include "platform/inifile.h"
+#include "platform/widgets/handlerguard.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+std::int16_t low16(std::int32_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+// Font sizes in the file are points at the classic 96 pixels per inch, rounded as MulDiv does.
+int pointsFromPixels(int pixels)
+{
+    return (pixels * 72 + 48) / 96;
+}
+
+} // namespace
+
+void TForm1::ApplySettings()
+{
+    const IniFile ini(m_services.settingsFile);
+    // A file without a sound calendar width is not ours to apply.
+    if (ini.readInteger("Cal", "Width", -1) <= 0)
+        return;
+
+    const auto integer = [&ini](const char *section, const char *key) {
+        return ini.readInteger(section, key, -1);
+    };
+    setCalendarColor(ColorCode(integer("Color", "Cal")));
+    setFormColor(ColorCode(integer("Color", "Back")));
+
+    // Outer size and position, then the client area, each applied as it is read.
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize(width(), low16(integer("Form", "Height")) - frameExtra.height());
+    move(low16(integer("Form", "Left")), frameGeometry().y());
+    resize(low16(integer("Form", "Width")) - frameExtra.width(), height());
+    move(frameGeometry().x(), low16(integer("Form", "Top")));
+    resize(width(), low16(integer("Form", "CHeight")));
+    resize(low16(integer("Form", "CWidth")), height());
+    keepOnScreen();
+
+    CalendarGrid *calendar = m_ui->Calendar1;
+    calendar->resize(calendar->width(), low16(integer("Cal", "Height")));
+    calendar->resize(low16(integer("Cal", "Width")), calendar->height());
+    calendar->move(16, 96);
+
+    // Its own face ends the calendar's use of the window font.
+    QFont font = calendar->font();
+    font.setFamily(QString::fromStdString(ini.readText("Font", "Name", "Error")));
+    const int points = low16(integer("Font", "Size"));
+    if (points > 0)
+        font.setPointSize(points);
+    calendar->setFont(font);
+    setCalendarFontColor(ColorCode(integer("Font", "Color")));
+
+    setPieBackColor(ColorCode(integer("Pie", "BackColor")));
+    setPieColor(ColorCode(integer("Pie", "Color")));
+    m_state.LanguageOffset = static_cast<std::uint8_t>(integer("Cal", "Lang") & 0xFF);
+}
+
+void TForm1::keepOnScreen()
+{
+    resize(std::max(width(), 1), std::max(height(), 1));
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    if (!available.intersects(frameGeometry()))
+        move(available.topLeft());
+}
+
+void TForm1::SaveSettings()
+{
+    IniFile ini(m_services.settingsFile);
+    const CalendarGrid *calendar = m_ui->Calendar1;
+    const QRect frame = frameGeometry();
+    const QFont font = calendar->font();
+    const int points = font.pointSize() > 0 ? font.pointSize() : pointsFromPixels(font.pixelSize());
+    const ColorCode pie = m_ui->Gauge4->followsParentColor() ? m_colorCodes.form : m_colorCodes.pie;
+
+    ini.writeInteger("Color", "Cal", m_colorCodes.calendar.code());
+    ini.writeInteger("Color", "Back", m_colorCodes.form.code());
+    ini.writeInteger("Cal", "Height", low16(calendar->height()));
+    ini.writeInteger("Cal", "Width", low16(calendar->width()));
+    ini.writeInteger("Form", "Height", low16(frame.height()));
+    ini.writeInteger("Form", "Width", low16(frame.width()));
+    ini.writeInteger("Form", "Left", low16(frame.x()));
+    ini.writeInteger("Form", "Top", low16(frame.y()));
+    ini.writeInteger("Form", "CHeight", low16(height()));
+    ini.writeInteger("Form", "CWidth", low16(width()));
+    ini.writeText("Font", "Name", font.family().toStdString());
+    ini.writeInteger("Font", "Size", low16(points));
+    ini.writeInteger("Font", "Color", m_colorCodes.calendarFont.code());
+    ini.writeInteger("Pie", "BackColor", m_colorCodes.pieBack.code());
+    ini.writeInteger("Pie", "Color", pie.code());
+    ini.writeInteger("Cal", "Lang", m_state.LanguageOffset);
+}
+
+void TForm1::FormClose()
+{
+    SaveSettings();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    // A save that fails keeps the window open; the next close repeats the whole save.
+    bool saved = false;
+    runGuarded([this, &saved] {
+        FormClose();
+        saved = true;
+    });
+    if (!saved)
+        event->ignore();
+}

@@ -1,0 +1,280 @@
+#include "formfixture.h"
+
+#include "platform/widgets/calendargrid.h"
+
+#include <QAccessible>
+#include <QHash>
+#include <QLocale>
+
+namespace {
+
+// Where a control's accessible name comes from.
+enum class NameSource { Caption, Hint, Fixed, None };
+
+struct Control
+{
+    const char *name;
+    NameSource source;
+    const char *fixedName = nullptr;
+    bool showsValue = false;
+};
+
+// Every control of the main window's layout.
+const QList<Control> &layoutControls()
+{
+    static const QList<Control> controls = {
+        {"Label3", NameSource::Caption},
+        {"Label4", NameSource::Caption},
+        {"Gauge1", NameSource::Hint, nullptr, true},
+        {"Gauge2", NameSource::Hint, nullptr, true},
+        {"Gauge3", NameSource::Hint, nullptr, true},
+        {"Label5", NameSource::Caption},
+        {"Label6", NameSource::Caption},
+        {"Label7", NameSource::Caption},
+        {"Gauge4", NameSource::Hint, nullptr, true},
+        {"Label2", NameSource::Caption},
+        {"Label8", NameSource::Caption},
+        {"Label9", NameSource::Caption},
+        {"Label10", NameSource::Caption},
+        {"SpeedButton1", NameSource::Caption},
+        {"SpeedButton2", NameSource::Caption},
+        {"SpeedButton3", NameSource::Caption},
+        // A frame without a caption; its radio buttons carry the names.
+        {"GroupBox1", NameSource::None},
+        {"RadioButton1", NameSource::Caption},
+        {"RadioButton2", NameSource::Caption},
+        {"RadioButton3", NameSource::Caption},
+        {"Mhgauge1", NameSource::Fixed, "CPU speedometer", true},
+        {"Calendar1", NameSource::Fixed, "Calendar", true},
+        {"BitBtn3", NameSource::Hint},
+        {"BitBtn4", NameSource::Hint},
+        {"BitBtn5", NameSource::Hint},
+        {"BitBtn6", NameSource::Hint},
+        {"BitBtn7", NameSource::Hint},
+        {"PieBtn", NameSource::Hint},
+        {"BitBtn11", NameSource::Hint},
+        {"BitBtn12", NameSource::Hint},
+        {"BitBtn13", NameSource::Hint},
+        {"BitBtn14", NameSource::Hint},
+        {"MhDice1", NameSource::Fixed, "Die", true},
+        {"MhDice2", NameSource::Fixed, "Die", true},
+        {"Button1", NameSource::Caption},
+        {"ListBox1", NameSource::Hint},
+        {"SpinButton1", NameSource::Hint},
+        {"SpinButton2", NameSource::Hint},
+        {"Button2", NameSource::Caption},
+        {"BitBtn1", NameSource::Caption},
+    };
+    return controls;
+}
+
+// The interfaces a screen reader reaches by walking down from the window, by widget name.
+void collectNamed(QAccessibleInterface *parent, QHash<QString, QAccessibleInterface *> &found)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child)
+            continue;
+        const auto *widget = qobject_cast<QWidget *>(child->object());
+        if (widget && !widget->objectName().isEmpty())
+            found.insert(widget->objectName(), child);
+        collectNamed(child, found);
+    }
+}
+
+QHash<QString, QAccessibleInterface *> reachable(QWidget *form)
+{
+    QHash<QString, QAccessibleInterface *> found;
+    collectNamed(QAccessible::queryAccessibleInterface(form), found);
+    return found;
+}
+
+QList<QAccessible::Event> recorded;
+QList<QObject *> recordedObjects;
+
+void record(QAccessibleEvent *event)
+{
+    recorded << event->type();
+    recordedObjects << event->object();
+}
+
+} // namespace
+
+// The main window as a screen reader finds it.
+class TestForm1Accessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void everyControlIsReachedAndNamed_data();
+    void everyControlIsReachedAndNamed();
+    void noControlIsLeftOut();
+    void diceValuesFollowARoll();
+    void gaugeValuesFollowActivation();
+    void namesFollowChangedCaptions();
+
+private:
+    std::unique_ptr<FormFixture> m_fixture;
+};
+
+void TestForm1Accessibility::init()
+{
+    m_fixture = std::make_unique<FormFixture>();
+    m_fixture->dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {2, 5});
+    m_fixture->processor.ticks = 30 * 65536;
+    m_fixture->resources.percentages = {61, 72, 83};
+    recorded.clear();
+    recordedObjects.clear();
+    setAnnouncementHook(record);
+}
+
+void TestForm1Accessibility::cleanup()
+{
+    setAnnouncementHook({});
+    m_fixture.reset();
+}
+
+void TestForm1Accessibility::everyControlIsReachedAndNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("fixedName");
+    QTest::addColumn<bool>("showsValue");
+    for (const Control &control : layoutControls()) {
+        QTest::newRow(control.name) << QString::fromLatin1(control.name)
+                                    << int(control.source)
+                                    << QString::fromLatin1(control.fixedName)
+                                    << control.showsValue;
+    }
+}
+
+void TestForm1Accessibility::everyControlIsReachedAndNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(int, source);
+    QFETCH(QString, fixedName);
+    QFETCH(bool, showsValue);
+
+    // After a roll every label has a text.
+    TForm1 &form = m_fixture->createAndActivate();
+    QTest::mouseClick(m_fixture->control("Button1"), Qt::LeftButton);
+    QWidget *control = m_fixture->control(qPrintable(name));
+    QVERIFY(control->isVisible());
+
+    QAccessibleInterface *accessible = reachable(&form).value(name);
+    QVERIFY2(accessible, "a screen reader cannot reach the control");
+    QVERIFY(!accessible->state().invisible);
+    const QString accessibleName = accessible->text(QAccessible::Name);
+    switch (NameSource(source)) {
+    case NameSource::Caption:
+        QVERIFY(!m_fixture->caption(qPrintable(name)).isEmpty());
+        QCOMPARE(accessibleName, m_fixture->caption(qPrintable(name)));
+        break;
+    case NameSource::Hint:
+        QVERIFY(!control->toolTip().isEmpty());
+        QCOMPARE(accessibleName, control->toolTip());
+        break;
+    case NameSource::Fixed:
+        QCOMPARE(accessibleName, fixedName);
+        break;
+    case NameSource::None:
+        QCOMPARE(accessible->role(), QAccessible::Grouping);
+        break;
+    }
+    if (showsValue) {
+        QVERIFY(!accessible->text(QAccessible::Value).isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Description), accessible->text(QAccessible::Value));
+    }
+    // Keyboard users reach the control in the layout's tab order; the reader says so.
+    QCOMPARE(accessible->state().focusable, control->focusPolicy() != Qt::NoFocus);
+}
+
+void TestForm1Accessibility::noControlIsLeftOut()
+{
+    TForm1 &form = m_fixture->createAndActivate();
+    QStringList listed;
+    for (const Control &control : layoutControls())
+        listed << QString::fromLatin1(control.name);
+    const auto widgets = form.findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        const bool ofTheLayout = widget->parentWidget() == &form
+            || widget->parentWidget() == m_fixture->control("GroupBox1");
+        if (ofTheLayout && !widget->isWindow())
+            QVERIFY2(listed.contains(widget->objectName()), qPrintable(widget->objectName()));
+    }
+}
+
+void TestForm1Accessibility::diceValuesFollowARoll()
+{
+    TForm1 &form = m_fixture->createAndActivate();
+    const QHash<QString, QAccessibleInterface *> found = reachable(&form);
+    QAccessibleInterface *first = found.value(QStringLiteral("MhDice1"));
+    QAccessibleInterface *second = found.value(QStringLiteral("MhDice2"));
+    QCOMPARE(first->text(QAccessible::Value), QStringLiteral("1"));
+    QCOMPARE(second->text(QAccessible::Value), QStringLiteral("1"));
+
+    recorded.clear();
+    recordedObjects.clear();
+    QTest::mouseClick(m_fixture->control("Button1"), Qt::LeftButton);
+    QCOMPARE(first->text(QAccessible::Value), QStringLiteral("2"));
+    QCOMPARE(second->text(QAccessible::Value), QStringLiteral("5"));
+    QCOMPARE(first->valueInterface()->currentValue(), QVariant(2));
+    QCOMPARE(second->valueInterface()->currentValue(), QVariant(5));
+    QVERIFY(recordedObjects.contains(first->object()));
+    QVERIFY(recordedObjects.contains(second->object()));
+    QVERIFY(recorded.contains(QAccessible::ValueChanged));
+}
+
+void TestForm1Accessibility::gaugeValuesFollowActivation()
+{
+    TForm1 &form = m_fixture->create();
+    QAccessibleInterface *needle = QAccessible::queryAccessibleInterface(
+        m_fixture->control("Mhgauge1"));
+    QAccessibleInterface *system = QAccessible::queryAccessibleInterface(
+        m_fixture->control("Gauge1"));
+    QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("0"));
+    QCOMPARE(system->text(QAccessible::Value), QStringLiteral("0%"));
+
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(form.isActivated());
+    QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("33"));
+    QCOMPARE(needle->valueInterface()->currentValue(), QVariant(33));
+    QCOMPARE(needle->valueInterface()->maximumValue(), QVariant(100));
+    QCOMPARE(system->text(QAccessible::Value), QStringLiteral("61%"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_fixture->control("Gauge3"))
+                 ->text(QAccessible::Value),
+        QStringLiteral("83%"));
+    QVERIFY(recordedObjects.contains(needle->object()));
+    QVERIFY(recordedObjects.contains(system->object()));
+
+    const auto *calendar = m_fixture->control<CalendarGrid>("Calendar1");
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_fixture->control("Calendar1"))
+                 ->text(QAccessible::Value),
+        calendar->locale().toString(calendar->shownDate(), QLocale::LongFormat));
+}
+
+void TestForm1Accessibility::namesFollowChangedCaptions()
+{
+    TForm1 &form = m_fixture->createAndActivate();
+    // A roll, a unit, the next month: labels and captioned buttons change their texts.
+    QTest::mouseClick(m_fixture->control("Button1"), Qt::LeftButton);
+    QTest::mouseClick(m_fixture->control("RadioButton2"), Qt::LeftButton);
+    QTest::mouseClick(m_fixture->control("SpeedButton1"), Qt::LeftButton);
+    QCOMPARE(m_fixture->caption("Label8"), QStringLiteral("7 Bet $50"));
+
+    const QHash<QString, QAccessibleInterface *> found = reachable(&form);
+    for (const Control &control : layoutControls()) {
+        if (control.source != NameSource::Caption)
+            continue;
+        const QString caption = m_fixture->caption(control.name);
+        QCOMPARE(found.value(QString::fromLatin1(control.name))->text(QAccessible::Name),
+            caption);
+    }
+}
+
+QTEST_MAIN(TestForm1Accessibility)
+#include "tst_form1accessibility.moc"
