@@ -1,0 +1,207 @@
+#include "formfixture.h"
+
+#include "platform/widgets/calendargrid.h"
+#include "platform/widgets/fontcolordialog.h"
+#include "platform/widgets/helpviewer.h"
+#include "platform/widgets/mhdice.h"
+#include "platform/widgets/piegauge.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QTimer>
+
+// The appearance commands with their dialogs answered by the test.
+class TestForm1Appearance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sizeButtons_data();
+    void sizeButtons();
+    void colorCommands_data();
+    void colorCommands();
+    void dialogHoldsTheLastConfirmedColor();
+    void cancelledColorChangesNothing();
+    void fontCommand();
+    void helpOpensAtContextOne_data();
+    void helpOpensAtContextOne();
+
+private:
+    // Answers the next modal colour dialog: confirms the colour, or cancels when it is invalid.
+    // Returns where the colour the dialog opened with is written.
+    void answerColorDialog(const QColor &answer, QColor *opened = nullptr)
+    {
+        QTimer::singleShot(0, this, [answer, opened] {
+            auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            if (opened)
+                *opened = dialog->currentColor();
+            if (answer.isValid()) {
+                dialog->setCurrentColor(answer);
+                dialog->accept();
+            } else {
+                dialog->setCurrentColor(Qt::magenta);
+                dialog->reject();
+            }
+        });
+    }
+};
+
+void TestForm1Appearance::sizeButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("Shrink Width") << "BitBtn3" << QSize(245, 161);
+    QTest::newRow("Increase Width") << "BitBtn4" << QSize(253, 161);
+    QTest::newRow("Decrease Height") << "BitBtn5" << QSize(249, 157);
+    QTest::newRow("Increase Height") << "BitBtn6" << QSize(249, 165);
+}
+
+void TestForm1Appearance::sizeButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QSize, size);
+    FormFixture fixture;
+    fixture.createAndActivate();
+    QTest::mouseClick(fixture.control(qPrintable(button)), Qt::LeftButton);
+    QCOMPARE(fixture.control("Calendar1")->geometry(), QRect(QPoint(16, 96), size));
+}
+
+void TestForm1Appearance::colorCommands_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("pie slice") << "PieBtn";
+    QTest::newRow("pie background") << "BitBtn14";
+    QTest::newRow("window background") << "BitBtn12";
+}
+
+void TestForm1Appearance::colorCommands()
+{
+    QFETCH(QString, button);
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *pie = fixture.control<PieGauge>("Gauge4");
+    const QColor teal(0, 128, 128);
+    answerColorDialog(teal);
+    QTest::mouseClick(fixture.control(qPrintable(button)), Qt::LeftButton);
+
+    const bool slice = button == QLatin1String("PieBtn");
+    const bool disc = button == QLatin1String("BitBtn14");
+    const bool window = button == QLatin1String("BitBtn12");
+    QCOMPARE(pie->foreColor() == teal, slice);
+    QCOMPARE(pie->backColor() == teal, disc);
+    QCOMPARE(fixture.form->palette().color(QPalette::Window) == teal, window);
+    // The rectangle around the pie follows the window colour.
+    QCOMPARE(pie->color() == teal, window);
+    QCOMPARE(fixture.control<MhDice>("MhDice1")->fillColor() == teal, window);
+    QCOMPARE(fixture.control<MhDice>("MhDice2")->fillColor() == teal, window);
+    QCOMPARE(fixture.control<MhDice>("MhDice2")->leftSideColor(), QColor(192, 192, 192));
+}
+
+void TestForm1Appearance::dialogHoldsTheLastConfirmedColor()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    QColor opened;
+    answerColorDialog(QColor(255, 0, 0), &opened);
+    QTest::mouseClick(fixture.control("BitBtn12"), Qt::LeftButton);
+    QCOMPARE(opened, QColor(Qt::black));
+
+    answerColorDialog(QColor(0, 0, 255), &opened);
+    QTest::mouseClick(fixture.control("PieBtn"), Qt::LeftButton);
+    QCOMPARE(opened, QColor(255, 0, 0));
+
+    answerColorDialog(QColor(), &opened);
+    QTest::mouseClick(fixture.control("BitBtn14"), Qt::LeftButton);
+    QCOMPARE(opened, QColor(0, 0, 255));
+    // A cancel keeps the held colour too.
+    answerColorDialog(QColor(), &opened);
+    QTest::mouseClick(fixture.control("BitBtn14"), Qt::LeftButton);
+    QCOMPARE(opened, QColor(0, 0, 255));
+}
+
+void TestForm1Appearance::cancelledColorChangesNothing()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *pie = fixture.control<PieGauge>("Gauge4");
+    for (const char *button : {"PieBtn", "BitBtn14", "BitBtn12"}) {
+        answerColorDialog(QColor());
+        QTest::mouseClick(fixture.control(button), Qt::LeftButton);
+    }
+    QCOMPARE(pie->foreColor(), QColor(255, 0, 0));
+    QCOMPARE(pie->backColor(), QColor(255, 255, 0));
+    QCOMPARE(fixture.form->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(fixture.control<MhDice>("MhDice1")->fillColor(), QColor(255, 255, 255));
+}
+
+void TestForm1Appearance::fontCommand()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QFont opened;
+    QFont chosen(QStringLiteral("Liberation Serif"));
+    chosen.setPointSize(12);
+    chosen.setItalic(true);
+
+    // Cancel first: nothing changes and the calendar follows the window font still.
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->heldFont();
+        dialog->fontChooser()->setCurrentFont(chosen);
+        dialog->reject();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened.family(), QStringLiteral("System"));
+    QCOMPARE(calendar->font().family(), QStringLiteral("Arial"));
+
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->heldFont();
+        dialog->fontChooser()->setCurrentFont(chosen);
+        dialog->setCurrentColor(QColor(0, 0, 128));
+        dialog->accept();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened.family(), QStringLiteral("System"));
+    QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
+    QVERIFY(calendar->font().italic());
+    QCOMPARE(calendar->fontColor(), QColor(0, 0, 128));
+
+    // The window font no longer reaches the calendar.
+    QFont windowFont = fixture.form->font();
+    windowFont.setPixelSize(20);
+    fixture.form->setFont(windowFont);
+    QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
+}
+
+void TestForm1Appearance::helpOpensAtContextOne_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("help button") << false;
+    QTest::newRow("F1") << true;
+}
+
+void TestForm1Appearance::helpOpensAtContextOne()
+{
+    QFETCH(bool, byKey);
+    FormFixture fixture;
+    fixture.createAndActivate();
+    if (byKey)
+        QTest::keyClick(fixture.control("Button1"), Qt::Key_F1);
+    else
+        QTest::mouseClick(fixture.control("BitBtn11"), Qt::LeftButton);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->context(), 1);
+    QVERIFY(viewer->filePath().endsWith(QLatin1String("KSTR.HLP")));
+    viewer->close();
+}
+
+QTEST_MAIN(TestForm1Appearance)
+#include "tst_form1appearance.moc"

@@ -1,0 +1,188 @@
+#include "formfixture.h"
+
+#include "platform/inifile.h"
+#include "platform/widgets/calendargrid.h"
+#include "platform/widgets/piegauge.h"
+
+#include <QCloseEvent>
+#include <QFile>
+
+// The settings file as the main window applies it at activation and saves it when it closes.
+class TestForm1Settings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveWritesTheSixteenKeysInOrder();
+    void saveThenApplyRestoresEverything();
+    void fileWithoutSoundCalendarWidthIsIgnored_data();
+    void fileWithoutSoundCalendarWidthIsIgnored();
+    void missingKeysApplyTheDefaults();
+    void pieColorFollowsTheWindowUntilItsOwnIsApplied();
+    void failedSaveKeepsTheWindowOpen();
+
+private:
+    static void writeFile(const QString &path, const QByteArray &text)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+void TestForm1Settings::saveWritesTheSixteenKeysInOrder()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    fixture.form->SaveSettings();
+    const QByteArray text = readFile(fixture.settingsFile());
+    QStringList keys;
+    QString section;
+    for (const QByteArray &line : text.split('\n')) {
+        if (line.startsWith('['))
+            section = QString::fromLatin1(line.trimmed());
+        else if (line.contains('='))
+            keys << section + QString::fromLatin1(line.left(line.indexOf('=')));
+    }
+    // Keys are grouped under their sections, each section in the order of its first key.
+    QCOMPARE(keys, (QStringList {"[Color]Cal", "[Color]Back", "[Cal]Height", "[Cal]Width",
+                                 "[Cal]Lang", "[Form]Height", "[Form]Width", "[Form]Left",
+                                 "[Form]Top", "[Form]CHeight", "[Form]CWidth", "[Font]Name",
+                                 "[Font]Size", "[Font]Color", "[Pie]BackColor", "[Pie]Color"}));
+    const IniFile ini(fixture.settingsFile());
+    QCOMPARE(ini.readInteger("Color", "Back", 0), 12632256);
+    QCOMPARE(ini.readInteger("Color", "Cal", 0), -6);
+    QCOMPARE(ini.readInteger("Font", "Color", 0), -9);
+    QCOMPARE(ini.readInteger("Pie", "BackColor", 0), 65535);
+    QCOMPARE(ini.readInteger("Pie", "Color", 0), 12632256);
+    QCOMPARE(ini.readInteger("Cal", "Width", 0), 249);
+    QCOMPARE(ini.readInteger("Cal", "Height", 0), 161);
+    QCOMPARE(ini.readInteger("Cal", "Lang", -1), 0);
+    QCOMPARE(ini.readText("Font", "Name", ""), std::string("Arial"));
+    QCOMPARE(ini.readInteger("Font", "Size", 0), 10);
+}
+
+void TestForm1Settings::saveThenApplyRestoresEverything()
+{
+    QString savedFile;
+    QByteArray saved;
+    {
+        FormFixture fixture;
+        fixture.createAndActivate();
+        TForm1 &form = *fixture.form;
+        QTest::mouseClick(fixture.control("BitBtn4"), Qt::LeftButton); // calendar 253 wide
+        QTest::mouseClick(fixture.control("BitBtn5"), Qt::LeftButton); // 157 high
+        auto *spin = fixture.control("SpinButton2");
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 4)); // Spanish
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 4)); // German
+        auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+        calendar->move(40, 120);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPointSize(14);
+        calendar->setFont(font);
+        form.SaveSettings();
+        saved = readFile(fixture.settingsFile());
+    }
+    FormFixture fixture;
+    QFile::remove(fixture.settingsFile());
+    writeFile(fixture.settingsFile(), saved);
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QCOMPARE(calendar->geometry(), QRect(16, 96, 253, 157));
+    QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(calendar->font().pointSize(), 14);
+    QCOMPARE(fixture.form->state().LanguageOffset, 24);
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("Juni"));
+    QCOMPARE(fixture.form->palette().color(QPalette::Window), QColor(192, 192, 192));
+    // Applied and saved again, the file is the same.
+    fixture.form->SaveSettings();
+    QCOMPARE(readFile(fixture.settingsFile()), saved);
+}
+
+void TestForm1Settings::fileWithoutSoundCalendarWidthIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("width");
+    QTest::newRow("zero") << QByteArray("Width=0\n");
+    QTest::newRow("negative") << QByteArray("Width=-4\n");
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a number") << QByteArray("Width=wide\n");
+}
+
+void TestForm1Settings::fileWithoutSoundCalendarWidthIsIgnored()
+{
+    QFETCH(QByteArray, width);
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), "[Color]\nCal=255\nBack=255\n[Cal]\nHeight=50\n" + width
+                                          + "Lang=12\n[Font]\nName=Courier\n");
+    fixture.createAndActivate();
+    QCOMPARE(fixture.control("Calendar1")->geometry(), QRect(16, 96, 249, 161));
+    QCOMPARE(fixture.form->palette().color(QPalette::Window), QColor(192, 192, 192));
+    QCOMPARE(fixture.form->state().LanguageOffset, 0);
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("June"));
+}
+
+void TestForm1Settings::missingKeysApplyTheDefaults()
+{
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), "[cal]\r\nwidth = 0x64\r\n");
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QCOMPARE(calendar->width(), 100);
+    QCOMPARE(calendar->pos(), QPoint(16, 96));
+    QCOMPARE(calendar->font().family(), QStringLiteral("Error"));
+    QCOMPARE(fixture.form->state().LanguageOffset, 255);
+    // An entry past the month names shows an empty month caption, and nothing breaks.
+    QCOMPARE(fixture.caption("SpeedButton1"), QString());
+    QVERIFY(fixture.form->width() >= 1 && fixture.form->height() >= 1);
+    QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()
+{
+    {
+        FormFixture fixture;
+        writeFile(fixture.settingsFile(),
+                  "[Cal]\nWidth=249\n[Color]\nBack=255\n[Pie]\nColor=255\nBackColor=65280\n");
+        fixture.createAndActivate();
+        auto *pie = fixture.control<PieGauge>("Gauge4");
+        // The window became red and the pie was given red: it goes on following the window.
+        QVERIFY(pie->followsParentColor());
+        QCOMPARE(pie->backColor(), QColor(0, 255, 0));
+        fixture.form->SaveSettings();
+        QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Pie", "Color", 0), 255);
+    }
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), "[Cal]\nWidth=249\n[Pie]\nColor=16711680\n");
+    fixture.createAndActivate();
+    auto *pie = fixture.control<PieGauge>("Gauge4");
+    QVERIFY(!pie->followsParentColor());
+    QCOMPARE(pie->color(), QColor(0, 0, 255));
+    fixture.form->SaveSettings();
+    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Pie", "Color", 0), 16711680);
+}
+
+void TestForm1Settings::failedSaveKeepsTheWindowOpen()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    // A folder where the file should be: no write can replace it, even for root.
+    QVERIFY(QDir().mkpath(fixture.settingsFile()));
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QCOMPARE(fixture.errorBoxes,
+             QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini.")});
+
+    QVERIFY(QDir(fixture.settingsFile()).removeRecursively());
+    QVERIFY(form.close());
+    const IniFile ini(fixture.settingsFile());
+    QCOMPARE(ini.readInteger("Cal", "Lang", -1), 0);
+    QCOMPARE(ini.readInteger("Color", "Cal", 0), -6);
+}
+
+QTEST_MAIN(TestForm1Settings)
+#include "tst_form1settings.moc"
