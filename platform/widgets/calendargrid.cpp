@@ -1,11 +1,13 @@
 #include "calendargrid.h"
 
 #include "propertyupdate.h"
+#include "widgetaccessibility.h"
 
 #include <QEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -40,7 +42,8 @@ void CalendarGrid::setShownDate(QDate date)
 {
     if (!date.isValid())
         return;
-    updateProperty(this, m_shownDate, date, &CalendarGrid::shownDateChanged);
+    if (updateProperty(this, m_shownDate, date, &CalendarGrid::shownDateChanged))
+        announceValueChange(this, m_shownDate);
 }
 
 void CalendarGrid::setStartOfWeek(int day)
@@ -165,5 +168,11 @@ void CalendarGrid::paintEvent(QPaintEvent *)
     for (int row = 1; row < Rows; ++row) {
         const int y = cellRect(0, row).top();
         painter.drawLine(0, y, width(), y);
+    }
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

@@ -2,9 +2,11 @@
 
 #include "fittedtransform.h"
 #include "propertyupdate.h"
+#include "widgetaccessibility.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionFocusRect>
 
 #include <utility>
 #include <vector>
@@ -76,7 +78,8 @@ void MhDice::setValue(int value)
 {
     if (value < 1 || value > 6)
         return;
-    updateProperty(this, m_value, value, &MhDice::valueChanged);
+    if (updateProperty(this, m_value, value, &MhDice::valueChanged))
+        announceValueChange(this, m_value);
 }
 
 void MhDice::setFillColor(const QColor &color)
@@ -145,5 +148,12 @@ void MhDice::paintEvent(QPaintEvent *)
     for (const auto &[column, row] : pipsOf(m_value)) {
         const QPointF centre = face.topLeft() + QPointF(step * (column + 1), step * (row + 1));
         painter.drawEllipse(centre, PipRadius, PipRadius);
+    }
+
+    if (hasFocus()) {
+        painter.resetTransform();
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

@@ -2,9 +2,11 @@
 
 #include "fittedtransform.h"
 #include "propertyupdate.h"
+#include "widgetaccessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <cmath>
@@ -115,7 +117,8 @@ void MhGauge::setMax(int max)
 
 void MhGauge::setValue(int value)
 {
-    updateProperty(this, m_value, value, &MhGauge::valueChanged);
+    if (updateProperty(this, m_value, value, &MhGauge::valueChanged))
+        announceValueChange(this, m_value);
 }
 
 void MhGauge::setNeedleWidth(int width)
@@ -180,7 +183,20 @@ void MhGauge::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), m_backColor);
     painter.setTransform(fittedTransform(CanvasSize, size(), m_autoSize));
     paintFrame(painter);
+    paintDial(painter);
 
+    if (hasFocus()) {
+        // Between the frame and the dial, where nothing else is drawn.
+        painter.resetTransform();
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void MhGauge::paintDial(QPainter &painter) const
+{
     // The caption sits under the hub; the scale takes the room above.
     const QRectF dial = dialRect();
     const QFont captionFont = sizedFont(font(), CaptionPixelSize, true);

@@ -84,6 +84,7 @@ protected:
 private:
     QRectF dialRect() const;
     void paintFrame(QPainter &painter) const;
+    void paintDial(QPainter &painter) const;
     void paintScale(QPainter &painter, const QPointF &centre, qreal radius) const;
     void paintNeedle(QPainter &painter, const QPointF &centre, qreal radius) const;
 

@@ -1,6 +1,7 @@
 #include "progressgauge.h"
 
 #include "propertyupdate.h"
+#include "widgetaccessibility.h"
 
 ProgressGauge::ProgressGauge(QWidget *parent)
     : QWidget(parent)
@@ -21,7 +22,8 @@ void ProgressGauge::setProgress(int progress)
 {
     if (progress < 0 || progress > 100)
         return;
-    updateProperty(this, m_progress, progress, &ProgressGauge::progressChanged);
+    if (updateProperty(this, m_progress, progress, &ProgressGauge::progressChanged))
+        announceValueChange(this, m_progress);
 }
 
 QString ProgressGauge::percentText() const

@@ -23,15 +23,13 @@ public:
     int progress() const { return m_progress; }
     // The range is 0 to 100; a value outside it is ignored and the old one kept.
     void setProgress(int progress);
+    // The progress as the gauge writes it, "37%".
+    QString percentText() const;
 
 Q_SIGNALS:
     void foreColorChanged(const QColor &color);
     void backColorChanged(const QColor &color);
     void progressChanged(int progress);
-
-protected:
-    // The progress as the gauge writes it, "37%".
-    QString percentText() const;
 
 private:
     QColor m_foreColor = Qt::black;

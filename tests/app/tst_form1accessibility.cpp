@@ -143,10 +143,8 @@ void TestForm1Accessibility::everyControlIsReachedAndNamed_data()
     QTest::addColumn<QString>("fixedName");
     QTest::addColumn<bool>("showsValue");
     for (const Control &control : layoutControls()) {
-        QTest::newRow(control.name) << QString::fromLatin1(control.name)
-                                    << int(control.source)
-                                    << QString::fromLatin1(control.fixedName)
-                                    << control.showsValue;
+        QTest::newRow(control.name) << QString::fromLatin1(control.name) << int(control.source)
+                                    << QString::fromLatin1(control.fixedName) << control.showsValue;
     }
 }
 
@@ -232,10 +230,10 @@ void TestForm1Accessibility::diceValuesFollowARoll()
 void TestForm1Accessibility::gaugeValuesFollowActivation()
 {
     TForm1 &form = m_fixture->create();
-    QAccessibleInterface *needle = QAccessible::queryAccessibleInterface(
-        m_fixture->control("Mhgauge1"));
-    QAccessibleInterface *system = QAccessible::queryAccessibleInterface(
-        m_fixture->control("Gauge1"));
+    QAccessibleInterface *needle
+        = QAccessible::queryAccessibleInterface(m_fixture->control("Mhgauge1"));
+    QAccessibleInterface *system
+        = QAccessible::queryAccessibleInterface(m_fixture->control("Gauge1"));
     QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("0"));
     QCOMPARE(system->text(QAccessible::Value), QStringLiteral("0%"));
 
@@ -273,8 +271,7 @@ void TestForm1Accessibility::namesFollowChangedCaptions()
         if (control.source != NameSource::Caption)
             continue;
         const QString caption = m_fixture->caption(control.name);
-        QCOMPARE(found.value(QString::fromLatin1(control.name))->text(QAccessible::Name),
-            caption);
+        QCOMPARE(found.value(QString::fromLatin1(control.name))->text(QAccessible::Name), caption);
     }
 }
 

@@ -1,0 +1,346 @@
+#include "platform/widgets/bargauge.h"
+#include "platform/widgets/calendargrid.h"
+#include "platform/widgets/glyphicons.h"
+#include "platform/widgets/mhdice.h"
+#include "platform/widgets/mhgauge.h"
+#include "platform/widgets/piegauge.h"
+#include "platform/widgets/spinbutton.h"
+#include "platform/widgets/widgetaccessibility.h"
+
+#include <QAccessible>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct Announcement
+{
+    QObject *object = nullptr;
+    QAccessible::Event type = QAccessible::InvalidEvent;
+    QVariant value;
+};
+
+QList<Announcement> announcements;
+
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    QVariant value;
+    if (event->type() == QAccessible::ValueChanged)
+        value = static_cast<QAccessibleValueChangeEvent *>(event)->value();
+    announcements.append({event->object(), event->type(), value});
+}
+
+QList<QAccessible::Event> announcedTypes(const QObject *object)
+{
+    QList<QAccessible::Event> types;
+    for (const Announcement &announcement : std::as_const(announcements)) {
+        if (announcement.object == object)
+            types << announcement.type;
+    }
+    return types;
+}
+
+std::unique_ptr<QWidget> makeWidget(const QString &kind)
+{
+    if (kind == QLatin1String("die")) {
+        auto die = std::make_unique<MhDice>();
+        die->setValue(5);
+        return die;
+    }
+    if (kind == QLatin1String("needle gauge")) {
+        auto gauge = std::make_unique<MhGauge>();
+        gauge->setCaption(QStringLiteral("CPU speedometer"));
+        gauge->setMax(100);
+        gauge->setValue(3000);
+        return gauge;
+    }
+    if (kind == QLatin1String("bar gauge")) {
+        auto bar = std::make_unique<BarGauge>();
+        bar->setProgress(61);
+        return bar;
+    }
+    if (kind == QLatin1String("pie gauge")) {
+        auto pie = std::make_unique<PieGauge>();
+        pie->setProgress(37);
+        return pie;
+    }
+    if (kind == QLatin1String("spin button"))
+        return std::make_unique<SpinButton>();
+    auto grid = std::make_unique<CalendarGrid>();
+    grid->setShownDate(QDate(2024, 2, 29));
+    return grid;
+}
+
+// Gives the widget a value it does not show yet and returns it.
+QVariant changeValue(QWidget *widget)
+{
+    if (auto *die = qobject_cast<MhDice *>(widget)) {
+        die->setValue(die->value() == 6 ? 1 : 6);
+        return die->value();
+    }
+    if (auto *gauge = qobject_cast<MhGauge *>(widget)) {
+        gauge->setValue(gauge->value() + 1);
+        return gauge->value();
+    }
+    if (auto *progress = qobject_cast<ProgressGauge *>(widget)) {
+        progress->setProgress(progress->progress() == 100 ? 0 : 100);
+        return progress->progress();
+    }
+    auto *grid = qobject_cast<CalendarGrid *>(widget);
+    grid->setShownDate(grid->shownDate().addDays(1));
+    return grid->shownDate();
+}
+
+void rewriteValue(QWidget *widget)
+{
+    if (auto *die = qobject_cast<MhDice *>(widget))
+        die->setValue(die->value());
+    else if (auto *gauge = qobject_cast<MhGauge *>(widget))
+        gauge->setValue(gauge->value());
+    else if (auto *progress = qobject_cast<ProgressGauge *>(widget))
+        progress->setProgress(progress->progress());
+    else if (auto *grid = qobject_cast<CalendarGrid *>(widget))
+        grid->setShownDate(grid->shownDate());
+}
+
+} // namespace
+
+class TestWidgetAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void namesAndShowsTheValue_data();
+    void namesAndShowsTheValue();
+    void accessibleNameAndHintComeFirst_data();
+    void accessibleNameAndHintComeFirst();
+    void announcesAChangedValueOnce_data();
+    void announcesAChangedValueOnce();
+    void rejectedValueIsNotAnnounced();
+    void spinButtonOffersItsArrows();
+    void disabledSpinButtonIgnoresItsArrows();
+    void focusIsDrawn_data();
+    void focusIsDrawn();
+};
+
+void TestWidgetAccessibility::initTestCase()
+{
+    initWidgetResources();
+    initWidgetAccessibility();
+}
+
+void TestWidgetAccessibility::init()
+{
+    announcements.clear();
+    setAnnouncementHook(recordAnnouncement);
+}
+
+void TestWidgetAccessibility::cleanup()
+{
+    setAnnouncementHook({});
+}
+
+void TestWidgetAccessibility::namesAndShowsTheValue_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("valueText");
+    QTest::addColumn<QVariantList>("valueMinimumMaximum");
+
+    const QString longDate = QLocale().toString(QDate(2024, 2, 29), QLocale::LongFormat);
+    QTest::newRow("die") << "die" << int(QAccessible::Graphic) << "Die"
+                         << "5" << QVariantList {5, 1, 6};
+    // The processor clock may lie beyond the scale; the value still says it.
+    QTest::newRow("needle gauge") << "needle gauge" << int(QAccessible::ProgressBar)
+                                  << "CPU speedometer"
+                                  << "3000" << QVariantList {3000, 0, 100};
+    QTest::newRow("bar gauge") << "bar gauge" << int(QAccessible::ProgressBar) << "Gauge"
+                               << "61%" << QVariantList {61, 0, 100};
+    QTest::newRow("pie gauge") << "pie gauge" << int(QAccessible::ProgressBar) << "Gauge"
+                               << "37%" << QVariantList {37, 0, 100};
+    QTest::newRow("calendar") << "calendar" << int(QAccessible::Graphic) << "Calendar" << longDate
+                              << QVariantList {};
+    QTest::newRow("spin button") << "spin button" << int(QAccessible::SpinBox) << "Spin button"
+                                 << QString() << QVariantList {};
+}
+
+void TestWidgetAccessibility::namesAndShowsTheValue()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    QFETCH(QString, valueText);
+    QFETCH(QVariantList, valueMinimumMaximum);
+
+    const std::unique_ptr<QWidget> widget = makeWidget(kind);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget.get());
+    QVERIFY(accessible);
+    QCOMPARE(int(accessible->role()), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), valueText);
+    QCOMPARE(accessible->text(QAccessible::Description), valueText);
+
+    QAccessibleValueInterface *value = accessible->valueInterface();
+    QCOMPARE(value != nullptr, !valueMinimumMaximum.isEmpty());
+    if (!value)
+        return;
+    QCOMPARE(value->currentValue(), valueMinimumMaximum.at(0));
+    QCOMPARE(value->minimumValue(), valueMinimumMaximum.at(1));
+    QCOMPARE(value->maximumValue(), valueMinimumMaximum.at(2));
+    // The widgets only show a value; a screen reader cannot change it.
+    value->setCurrentValue(valueMinimumMaximum.at(1));
+    QCOMPARE(value->currentValue(), valueMinimumMaximum.at(0));
+}
+
+void TestWidgetAccessibility::accessibleNameAndHintComeFirst_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("name");
+
+    const QString none;
+    QTest::newRow("hint over the caption")
+        << "needle gauge" << none << "Processor" << QStringLiteral("Processor");
+    QTest::newRow("hint as given, blanks kept")
+        << "pie gauge" << none << "Disk Pie Graph   " << QStringLiteral("Disk Pie Graph   ");
+    QTest::newRow("spin button hint")
+        << "spin button" << none << "Change Month" << QStringLiteral("Change Month");
+    QTest::newRow("accessible name over the hint") << "die"
+                                                   << "First die"
+                                                   << "Roll me" << QStringLiteral("First die");
+}
+
+void TestWidgetAccessibility::accessibleNameAndHintComeFirst()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, accessibleName);
+    QFETCH(QString, hint);
+    QFETCH(QString, name);
+
+    const std::unique_ptr<QWidget> widget = makeWidget(kind);
+    widget->setAccessibleName(accessibleName);
+    widget->setToolTip(hint);
+    QCOMPARE(QAccessible::queryAccessibleInterface(widget.get())->text(QAccessible::Name), name);
+}
+
+void TestWidgetAccessibility::announcesAChangedValueOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"die", "needle gauge", "bar gauge", "pie gauge", "calendar"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestWidgetAccessibility::announcesAChangedValueOnce()
+{
+    QFETCH(QString, kind);
+
+    const std::unique_ptr<QWidget> widget = makeWidget(kind);
+    announcements.clear();
+    const QVariant shown = changeValue(widget.get());
+    const QList<QAccessible::Event> expected
+        = {QAccessible::ValueChanged, QAccessible::DescriptionChanged};
+    QCOMPARE(announcedTypes(widget.get()), expected);
+    QCOMPARE(announcements.first().value, shown);
+
+    // Writing the value already shown changes nothing a screen reader could tell.
+    announcements.clear();
+    rewriteValue(widget.get());
+    QVERIFY(announcedTypes(widget.get()).isEmpty());
+}
+
+void TestWidgetAccessibility::rejectedValueIsNotAnnounced()
+{
+    MhDice die;
+    BarGauge bar;
+    CalendarGrid grid;
+    announcements.clear();
+    die.setValue(7);
+    bar.setProgress(101);
+    grid.setShownDate(QDate());
+    QVERIFY(announcements.isEmpty());
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(&die)->text(QAccessible::Value), QStringLiteral("1"));
+}
+
+void TestWidgetAccessibility::spinButtonOffersItsArrows()
+{
+    SpinButton spin;
+    QSignalSpy up(&spin, &SpinButton::upClicked);
+    QSignalSpy down(&spin, &SpinButton::downClicked);
+    QAccessibleActionInterface *actions
+        = QAccessible::queryAccessibleInterface(&spin)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::decreaseAction()));
+
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(up.count(), 2);
+    QCOMPARE(down.count(), 1);
+}
+
+void TestWidgetAccessibility::disabledSpinButtonIgnoresItsArrows()
+{
+    SpinButton spin;
+    spin.setEnabled(false);
+    QSignalSpy up(&spin, &SpinButton::upClicked);
+    QSignalSpy down(&spin, &SpinButton::downClicked);
+    QAccessibleActionInterface *actions
+        = QAccessible::queryAccessibleInterface(&spin)->actionInterface();
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(up.count() + down.count(), 0);
+}
+
+void TestWidgetAccessibility::focusIsDrawn_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"die", "needle gauge", "calendar", "spin button"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestWidgetAccessibility::focusIsDrawn()
+{
+    QFETCH(QString, kind);
+
+    // The widget between two buttons, reached with the Tab key as a keyboard user would.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QPushButton(QStringLiteral("Before"));
+    std::unique_ptr<QWidget> made = makeWidget(kind);
+    QWidget *widget = made.release();
+    widget->setFocusPolicy(Qt::TabFocus);
+    widget->setFixedSize(widget->sizeHint());
+    layout->addWidget(before);
+    layout->addWidget(widget);
+    layout->addWidget(new QPushButton(QStringLiteral("After")));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    const QImage unfocused = widget->grab().toImage();
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(widget->hasFocus());
+    const QImage focused = widget->grab().toImage();
+    QVERIFY2(focused != unfocused, "the focus does not show");
+
+    QTest::keyClick(widget, Qt::Key_Tab);
+    QVERIFY(!widget->hasFocus());
+    QCOMPARE(widget->grab().toImage(), unfocused);
+}
+
+QTEST_MAIN(TestWidgetAccessibility)
+#include "tst_widgetaccessibility.moc"
