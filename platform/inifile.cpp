@@ -196,7 +196,11 @@ FileState loadFile(const QString &path, QByteArray &content)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return FileState::Unusable;
-    content = file.read(MaximumFileSize + 1);
+    // Ask for what the file holds, and a byte more to notice growth: asking for the largest size
+    // allowed would set aside 64 MB on every read, which the sanitizers fill and clear each time.
+    content = file.read(std::min(info.size(), MaximumFileSize) + 1);
+    if (content.size() > info.size())
+        content += file.read(MaximumFileSize + 1 - content.size());
     if (file.error() != QFileDevice::NoError || content.size() > MaximumFileSize)
         return FileState::Unusable;
     return FileState::Read;
