@@ -172,8 +172,6 @@ void TestForm1Accessibility::everyControlIsReachedAndNamed()
         break;
     case NameSource::Hint:
         QVERIFY(!control->toolTip().isEmpty());
-        // Qt names a list by its accessible name alone, and the layout gives the list none.
-        QEXPECT_FAIL("ListBox1", "the layout does not name the drive list yet", Continue);
         QCOMPARE(accessibleName, control->toolTip());
         break;
     case NameSource::Fixed:
