@@ -10,13 +10,18 @@
 
 void TForm1::connectCalendar()
 {
-    m_calendar.setChangeCallback([this] {
-        m_ui->Calendar1->setShownDate(QDate(m_calendar.Year(), m_calendar.Month(), m_calendar.Day()));
-        m_ui->Calendar1->setStartOfWeek(m_calendar.StartOfWeek());
-    });
+    // The grid shows what its model holds: today when the window is created, then each change.
+    m_calendar.setChangeCallback([this] { showCalendar(); });
+    showCalendar();
     QObject::connect(m_ui->Calendar1, &CalendarGrid::dayClicked, this, [this](int day) {
         runGuarded([this, day] { m_calendar.setDay(static_cast<std::int16_t>(day)); });
     });
+}
+
+void TForm1::showCalendar()
+{
+    m_ui->Calendar1->setShownDate(QDate(m_calendar.Year(), m_calendar.Month(), m_calendar.Day()));
+    m_ui->Calendar1->setStartOfWeek(m_calendar.StartOfWeek());
 }
 
 void TForm1::SpinButton1UpClick()

@@ -3,12 +3,12 @@
 
 #include "calendar/calendarcaptions.h"
 #include "dos/wdos.h"
-#include "sysinfo/cpuspeed.h"
-#include "sysinfo/drivespacereport.h"
 #include "platform/clock.h"
 #include "platform/widgets/fontcolordialog.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
+#include "sysinfo/cpuspeed.h"
+#include "sysinfo/drivespacereport.h"
 #include "timeset/timeset.h"
 
 #include <QApplication>
@@ -20,14 +20,27 @@
 namespace {
 constexpr int Timer1Interval = 5000;
 constexpr int DriveListItemHeight = 24;
+
+// The window's font of the layout, and the font dialog's first font: "System", 13 pixels.
+QFont systemFont()
+{
+    QFont font(QStringLiteral("System"));
+    font.setPixelSize(13);
+    return font;
+}
+
+CalendarModel calendarShowing(QDate date)
+{
+    return CalendarModel(date.year(), date.month(), date.day());
+}
+
 } // namespace
 
 TForm1::TForm1(const SystemServices &services, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TForm1>())
     , m_services(services)
-    , m_calendar(services.clock->now().date().year(), services.clock->now().date().month(),
-                 services.clock->now().date().day())
+    , m_calendar(calendarShowing(services.clock->now().date()))
     , m_timeFormat(LongTimeFormat::fromLocale(QLocale::system()))
     , Dos1(new TDos(services.dos, this))
     , ColorDialog1(new QColorDialog(this))
@@ -36,9 +49,7 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
 
-    QFont windowFont(QStringLiteral("System"));
-    windowFont.setPixelSize(13);
-    setFont(windowFont);
+    setFont(systemFont());
 
     const auto buttons = findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
@@ -54,13 +65,10 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     pieFont.setBold(true);
     m_ui->Gauge4->setFont(pieFont);
 
-    m_ui->Calendar1->setShownDate(services.clock->now().date());
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
     ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
     FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    QFont dialogFont(QStringLiteral("System"));
-    dialogFont.setPixelSize(13);
-    FontDialog1->setHeld(dialogFont, palette().color(QPalette::WindowText));
+    FontDialog1->setHeld(systemFont(), palette().color(QPalette::WindowText));
 
     m_timer1.setParent(this);
     m_timer1.setObjectName(QStringLiteral("Timer1"));

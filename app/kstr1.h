@@ -87,6 +87,7 @@ protected:
 private:
     void connectHandlers();
     void connectCalendar();
+    void showCalendar();
     void setCaption(QLabel *label, const QString &text);
     void setMonthCaption();
     void showSpaceUnit(std::uint8_t unit);

@@ -73,6 +73,9 @@ void TForm1::keepOnScreen()
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
+    // No larger than the screen: the backing store grows with the window, 4 GB at 32767 x 32767.
+    resize(std::min(width(), std::max(available.width(), 1)),
+        std::min(height(), std::max(available.height(), 1)));
     if (!available.intersects(frameGeometry()))
         move(available.topLeft());
 }

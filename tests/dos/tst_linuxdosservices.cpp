@@ -258,7 +258,7 @@ void TestLinuxDosServices::searchPathInDosForm()
     QFETCH(QString, dosPath);
     FakeDosDriveLetters drives = m_drives;
     if (rootIsC)
-        drives.mountPoints[3] = "/";
+        drives.mountPoints.insert_or_assign(3, std::string("/"));
     const QByteArray savedPath = qgetenv("PATH");
     qputenv("PATH", linuxPath.replace(QLatin1Char('@'), m_root).toUtf8());
     qputenv("KESTRA_OTHER_ENTRY", "/usr/bin:/bin");

@@ -1,4 +1,4 @@
-#include "platform/colorcode.h"
+#include "platform/widgets/colorcode.h"
 
 #include <QGuiApplication>
 #include <QTest>
