@@ -1,5 +1,6 @@
 #include "drivemap.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -59,32 +60,40 @@ BlockDevice blockDeviceAt(const fs::path &folder, bool removable)
     return device;
 }
 
+// The names in a folder, sorted. Plain readdir: every query reads the block devices afresh,
+// and building a path for each of a disk's many sysfs entries cost more than the rest together.
+std::vector<std::string> sortedEntryNames(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *directory = ::opendir(folder.c_str())) {
+        while (const dirent *entry = ::readdir(directory)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..")
+                names.emplace_back(name);
+        }
+        ::closedir(directory);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // Whole disks and their partitions; a partition is removable when its disk is.
 std::vector<BlockDevice> readBlockDevices(const fs::path &rootFolder)
 {
-    std::vector<fs::path> disks;
-    std::error_code error;
-    for (const auto &entry : fs::directory_iterator(rootFolder / "sys/block", error))
-        disks.push_back(entry.path());
-    std::sort(disks.begin(), disks.end());
-
+    const fs::path blockFolder = rootFolder / "sys/block";
     std::vector<BlockDevice> devices;
-    for (const fs::path &disk : disks) {
+    for (const std::string &diskName : sortedEntryNames(blockFolder)) {
+        const fs::path disk = blockFolder / diskName;
         const bool removable = firstLine(disk / "removable") == "1";
         devices.push_back(blockDeviceAt(disk, removable));
         // Partitions are named after their disk ("sda1", "nvme0n1p2"); the name test spares a
         // look into each of the disk's many other entries.
-        const std::string diskName = disk.filename().string();
-        std::vector<fs::path> partitions;
-        for (const auto &entry : fs::directory_iterator(disk, error)) {
-            const std::string name = entry.path().filename().string();
+        for (const std::string &name : sortedEntryNames(disk)) {
+            std::error_code error;
             if (name.size() > diskName.size() && name.starts_with(diskName)
-                && fs::exists(entry.path() / "partition", error))
-                partitions.push_back(entry.path());
+                && fs::exists(disk / name / "partition", error))
+                devices.push_back(blockDeviceAt(disk / name, removable));
         }
-        std::sort(partitions.begin(), partitions.end());
-        for (const fs::path &partition : partitions)
-            devices.push_back(blockDeviceAt(partition, removable));
     }
     return devices;
 }
