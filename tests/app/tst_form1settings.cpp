@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QScreen>
 
 // The settings file as the main window applies it at activation and saves it when it closes.
 class TestForm1Settings : public QObject
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void fileWithoutSoundCalendarWidthIsIgnored();
     void missingKeysApplyTheDefaults();
     void pieColorFollowsTheWindowUntilItsOwnIsApplied();
+    void windowIsKeptOnTheScreen_data();
+    void windowIsKeptOnTheScreen();
     void failedSaveKeepsTheWindowOpen();
 
 private:
@@ -164,6 +167,27 @@ void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()
     QCOMPARE(pie->color(), QColor(0, 0, 255));
     fixture.form->SaveSettings();
     QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Pie", "Color", 0), 16711680);
+}
+
+void TestForm1Settings::windowIsKeptOnTheScreen_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::newRow("largest") << QByteArray("Width=32767\nHeight=32767\nCWidth=32767\nCHeight=32767\n");
+    QTest::newRow("negative") << QByteArray("Width=-5\nHeight=-5\nCWidth=-5\nCHeight=-5\n");
+    QTest::newRow("far away") << QByteArray("Left=30000\nTop=-30000\nWidth=600\nHeight=400\n"
+                                            "CWidth=600\nCHeight=400\n");
+}
+
+void TestForm1Settings::windowIsKeptOnTheScreen()
+{
+    QFETCH(QByteArray, form);
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), "[Cal]\nWidth=249\n[Form]\n" + form);
+    TForm1 &window = fixture.createAndActivate();
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY(window.width() >= 1 && window.height() >= 1);
+    QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
+    QVERIFY(screen.intersects(window.frameGeometry()));
 }
 
 void TestForm1Settings::failedSaveKeepsTheWindowOpen()
