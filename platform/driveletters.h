@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,11 @@ struct MountedVolume {
     std::string fileSystem; // "ext4", "vfat", "nfs4", "tmpfs", ...
 };
 
+constexpr int DriveLetterCount = 26;
+
+// The volume behind each letter, A first.
+using MountedVolumes = std::array<std::optional<MountedVolume>, DriveLetterCount>;
+
 // Drive letters over the volumes of this machine. Drive numbers run 1 (A) to 26 (Z).
 class DriveLetters
 {
@@ -18,4 +24,12 @@ public:
     // The volume mounted at the letter now; nothing for a letter without a volume
     // (no drive, a floppy without a disk, an empty CD drive).
     virtual std::optional<MountedVolume> mountedVolume(int driveNumber) const = 0;
+    // Every letter's volume at once, for callers that look through them all.
+    virtual MountedVolumes mountedVolumes() const
+    {
+        MountedVolumes volumes;
+        for (int number = 1; number <= DriveLetterCount; ++number)
+            volumes[static_cast<std::size_t>(number - 1)] = mountedVolume(number);
+        return volumes;
+    }
 };

@@ -13,7 +13,6 @@ extern char **environ;
 
 namespace {
 
-constexpr int DriveCount = 26;
 // DOS always has a current drive; C stands in when the working directory is gone.
 constexpr int FallbackDriveNumber = 3;
 constexpr unsigned long long SectorBytes = 512;
@@ -244,8 +243,9 @@ DosDiskFreeSpace LinuxDosServices::diskFreeSpace() const
 std::vector<LinuxDosServices::Drive> LinuxDosServices::mountedDrives() const
 {
     std::vector<Drive> drives;
-    for (int number = 1; number <= DriveCount; ++number) {
-        if (const std::optional<MountedVolume> volume = m_drives.mountedVolume(number)) {
+    const MountedVolumes volumes = m_drives.mountedVolumes();
+    for (int number = 1; number <= DriveLetterCount; ++number) {
+        if (const auto &volume = volumes[static_cast<std::size_t>(number - 1)]) {
             std::string mountPoint = volume->mountPoint;
             while (mountPoint.size() > 1 && mountPoint.ends_with('/'))
                 mountPoint.pop_back();
@@ -295,7 +295,7 @@ std::vector<std::string> LinuxDosServices::directoryParts(
 
 std::optional<std::string> LinuxDosServices::currentDirectory(int driveNumber) const
 {
-    if (driveNumber < 1 || driveNumber > DriveCount || !m_drives.mountedVolume(driveNumber))
+    if (driveNumber < 1 || driveNumber > DriveLetterCount || !m_drives.mountedVolume(driveNumber))
         return std::nullopt;
     return joined(directoryParts(driveNumber, workingDrivePath()), '\\');
 }
@@ -303,7 +303,7 @@ std::optional<std::string> LinuxDosServices::currentDirectory(int driveNumber) c
 void LinuxDosServices::selectDrive(int drive)
 {
     const int number = drive + 1;
-    if (number < 1 || number > DriveCount)
+    if (number < 1 || number > DriveLetterCount)
         return;
     const std::optional<MountedVolume> volume = m_drives.mountedVolume(number);
     if (!volume)

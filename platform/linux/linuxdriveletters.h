@@ -12,6 +12,8 @@ public:
     explicit LinuxDriveLetters(std::filesystem::path rootFolder = "/");
 
     std::optional<MountedVolume> mountedVolume(int driveNumber) const override;
+    // From one reading of the mount table.
+    MountedVolumes mountedVolumes() const override;
 
 private:
     std::filesystem::path m_rootFolder;

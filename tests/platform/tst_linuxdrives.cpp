@@ -228,6 +228,11 @@ void TestLinuxDrives::desktopLetters()
     }
     QCOMPARE(queries.GetDriveType(driveNumber - 1), driveType);
     QCOMPARE(queries.IsCdRomDrive(driveNumber - 1), cdRom);
+    // The whole table at once tells the same.
+    const auto fromTable = letters.mountedVolumes()[static_cast<std::size_t>(driveNumber - 1)];
+    QCOMPARE(fromTable.has_value(), volume.has_value());
+    if (fromTable)
+        QCOMPARE(fromTable->mountPoint, volume->mountPoint);
 }
 
 void TestLinuxDrives::desktopDeviceParams()
