@@ -86,6 +86,9 @@ std::vector<BlockDevice> readBlockDevices(const fs::path &rootFolder)
         const fs::path disk = blockFolder / diskName;
         const bool removable = firstLine(disk / "removable") == "1";
         devices.push_back(blockDeviceAt(disk, removable));
+        // A disk without a medium (an unused loop device, an empty drive) has no partitions.
+        if (firstLine(disk / "size") == "0")
+            continue;
         // Partitions are named after their disk ("sda1", "nvme0n1p2"); the name test spares a
         // look into each of the disk's many other entries.
         for (const std::string &name : sortedEntryNames(disk)) {
