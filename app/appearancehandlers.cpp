@@ -43,6 +43,11 @@ void TForm1::BitBtn6Click()
 std::optional<QColor> TForm1::chooseColor()
 {
     // One dialog for the three colour commands; it opens on the colour last confirmed in it.
+    if (!ColorDialog1) {
+        ColorDialog1 = new QColorDialog(this);
+        ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
+        ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    }
     ColorDialog1->setCurrentColor(m_heldColor);
     if (ColorDialog1->exec() != QDialog::Accepted)
         return std::nullopt;
@@ -73,11 +78,22 @@ void TForm1::BitBtn12Click()
 
 void TForm1::BitBtn13Click()
 {
-    if (!FontDialog1->choose())
+    FontColorDialog *dialog = fontDialog();
+    if (!dialog->choose())
         return;
     // From now on the calendar keeps its own font instead of following the window's.
-    m_ui->Calendar1->setFont(FontDialog1->heldFont());
-    setCalendarFontColor(ColorCode::fromColor(FontDialog1->heldColor()));
+    m_ui->Calendar1->setFont(dialog->heldFont());
+    setCalendarFontColor(ColorCode::fromColor(dialog->heldColor()));
+}
+
+FontColorDialog *TForm1::fontDialog()
+{
+    if (!FontDialog1) {
+        FontDialog1 = new FontColorDialog(this);
+        FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+        FontDialog1->setHeld(layoutFont(), ColorCode::system(SystemColor::WindowText).toColor());
+    }
+    return FontDialog1;
 }
 
 void TForm1::BitBtn11Click()

@@ -4,7 +4,6 @@
 #include "calendar/calendarcaptions.h"
 #include "dos/wdos.h"
 #include "platform/clock.h"
-#include "platform/widgets/fontcolordialog.h"
 #include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
 #include "sysinfo/cpuspeed.h"
@@ -12,7 +11,6 @@
 #include "timeset/timeset.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QEvent>
 #include <QLocale>
 #include <QShortcut>
@@ -20,14 +18,6 @@
 namespace {
 constexpr int Timer1Interval = 5000;
 constexpr int DriveListItemHeight = 24;
-
-// The window's font of the layout, and the font dialog's first font: "System", 13 pixels.
-QFont systemFont()
-{
-    QFont font(QStringLiteral("System"));
-    font.setPixelSize(13);
-    return font;
-}
 
 CalendarModel calendarShowing(QDate date)
 {
@@ -43,13 +33,11 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     , m_calendar(calendarShowing(services.clock->now().date()))
     , m_timeFormat(LongTimeFormat::fromLocale(QLocale::system()))
     , Dos1(new TDos(services.dos, this))
-    , ColorDialog1(new QColorDialog(this))
-    , FontDialog1(new FontColorDialog(this))
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
 
-    setFont(systemFont());
+    setFont(layoutFont());
 
     const auto buttons = findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
@@ -65,10 +53,6 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     pieFont.setBold(true);
     m_ui->Gauge4->setFont(pieFont);
 
-    ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
-    FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-    FontDialog1->setHeld(systemFont(), palette().color(QPalette::WindowText));
 
     m_timer1.setParent(this);
     m_timer1.setObjectName(QStringLiteral("Timer1"));
@@ -82,6 +66,13 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
 }
 
 TForm1::~TForm1() = default;
+
+QFont TForm1::layoutFont()
+{
+    QFont font(QStringLiteral("System"));
+    font.setPixelSize(13);
+    return font;
+}
 
 void TForm1::connectHandlers()
 {

@@ -85,6 +85,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The window's font in the layout, and the font dialog's first font: "System", 13 pixels.
+    static QFont layoutFont();
     void connectHandlers();
     void connectCalendar();
     void showCalendar();
@@ -96,6 +98,7 @@ private:
     void keepOnScreen();
     void resizeCalendar(int widthChange, int heightChange);
     std::optional<QColor> chooseColor();
+    FontColorDialog *fontDialog();
     void setFormColor(ColorCode code);
     void setCalendarColor(ColorCode code);
     void setCalendarFontColor(ColorCode code);
@@ -112,8 +115,9 @@ private:
     QTimer m_timer1;
     TDos *Dos1;
     TTimeDialog *TimeDialog = nullptr;
-    QColorDialog *ColorDialog1;
-    FontColorDialog *FontDialog1;
+    // Made at their first use: both are slow to build, and most days nobody opens them.
+    QColorDialog *ColorDialog1 = nullptr;
+    FontColorDialog *FontDialog1 = nullptr;
     QColor m_heldColor = Qt::black;
     WindowColorCodes m_colorCodes;
     bool m_activated = false;
