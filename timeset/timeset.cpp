@@ -5,13 +5,13 @@
 #include "dos/wholenumberconversion.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
+#include "platform/widgets/glyphicons.h"
 #include "platform/widgets/handlerguard.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStyle>
 
 std::string TTimeDialog::HourText;
 std::string TTimeDialog::MinuteText;
@@ -43,8 +43,9 @@ TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent)
         if (auto *edit = spinEdit->findChild<QLineEdit *>())
             edit->setMaxLength(SpinEditMaximumLength);
     }
-    m_ui->OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    m_ui->CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
+    m_ui->OKBtn->setIcon(glyphIcon(QStringLiteral("ok")));
+    m_ui->CancelBtn->setIcon(glyphIcon(QStringLiteral("cancel")));
     m_ui->OKBtn->setFocus();
 
     // The handler runs first; the button's modal result then ends the showing, even after an

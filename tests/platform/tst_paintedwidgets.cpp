@@ -53,7 +53,8 @@ const QStringList WidgetKinds
 
 const QStringList GlyphNames
     = {"shrinkwidth", "increasewidth", "decreaseheight", "increaseheight", "startdayofweek",
-        "pieslicecolor", "help", "backgroundcolor", "calendarfont", "spinup", "spindown"};
+        "pieslicecolor", "help", "backgroundcolor", "calendarfont", "spinup", "spindown", "ok",
+        "cancel"};
 
 int colourCount(const QImage &image)
 {
