@@ -3,13 +3,13 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/listboxclick_bench
 // Goal: under 10 ms.
 
+#include "activation.h"
 #include "kstr1.h"
 #include "linuxsystem.h"
 
 #include "platform/widgets/glyphicons.h"
 
 #include <QApplication>
-#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -22,12 +22,7 @@ int main(int argc, char *argv[])
     initWidgetResources();
     const LinuxSystem system;
     TForm1 form(system.services());
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) {
-        std::fprintf(stderr, "listboxclick_bench: the window was not activated\n");
-        return 1;
-    }
+    showAndActivate(form, "listboxclick_bench");
 
     constexpr int Clicks = 200;
     std::vector<double> milliseconds;

@@ -4,6 +4,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/soak_bench
 // Goals: no growth beyond what the time dialog's list adds by design; no event slower than 10 ms.
 
+#include "activation.h"
 #include "kstr1.h"
 #include "linuxsystem.h"
 
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,12 +66,7 @@ int main(int argc, char *argv[])
     initWidgetResources();
     const LinuxSystem system;
     TForm1 form(system.services());
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) {
-        std::fprintf(stderr, "soak_bench: the window was not activated\n");
-        return 1;
-    }
+    showAndActivate(form, "soak_bench");
     auto *dialog = form.findChild<TTimeDialog *>();
 
     std::printf("start: %ld KiB resident\n", residentKilobytes());

@@ -1,15 +1,4 @@
-#include "kstr1.h"
-
-#include "fakes/fakeclock.h"
-#include "fakes/fakedos.h"
-#include "fakes/fakedrivequeries.h"
-#include "fakes/fakeprocessorprobe.h"
-#include "fakes/fakesystemresources.h"
-#include "platform/widgets/glyphicons.h"
-
-#include <QAbstractButton>
-#include <QLabel>
-#include <QTest>
+#include "formfixture.h"
 
 // The main window as it comes from its layout, before activation.
 class TestForm1Layout : public QObject
@@ -26,24 +15,13 @@ private Q_SLOTS:
     void window();
 
 private:
-    FakeClock m_clock;
-    FakeDos m_dos;
-    FakeDriveQueries m_drives;
-    FakeSystemResources m_resources;
-    FakeProcessorProbe m_processor;
-    std::unique_ptr<TForm1> m_form;
+    FormFixture m_fixture;
+    TForm1 *m_form = nullptr;
 };
 
 void TestForm1Layout::initTestCase()
 {
-    initWidgetResources();
-    SystemServices services;
-    services.clock = &m_clock;
-    services.dos = &m_dos;
-    services.drives = &m_drives;
-    services.resources = &m_resources;
-    services.processor = &m_processor;
-    m_form = std::make_unique<TForm1>(services);
+    m_form = &m_fixture.create();
 }
 
 void TestForm1Layout::controls_data()
@@ -190,7 +168,7 @@ void TestForm1Layout::tabOrder()
         chain << widget->objectName();
         widget = widget->nextInFocusChain();
         while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()
-               || widget == m_form.get())
+               || widget == m_form)
             widget = widget->nextInFocusChain();
     }
     QCOMPARE(chain, expected);
@@ -207,7 +185,7 @@ void TestForm1Layout::window()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 5000);
     auto *detail = m_form->findChild<QWidget *>(QStringLiteral("BitBtn1"));
-    QVERIFY(!detail->isVisibleTo(m_form.get()));
+    QVERIFY(!detail->isVisibleTo(m_form));
     QVERIFY(!detail->isEnabled());
 }
 
