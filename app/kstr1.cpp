@@ -54,12 +54,12 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     m_ui->Gauge4->setFont(pieFont);
 
 
-    m_timer1.setParent(this);
-    m_timer1.setObjectName(QStringLiteral("Timer1"));
-    m_timer1.setInterval(Timer1Interval);
+    Timer1.setParent(this);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(Timer1Interval);
     connectHandlers();
     connectCalendar();
-    m_timer1.start();
+    Timer1.start();
 
     // Created hidden, after the window and its controls; shown by the time button.
     TimeDialog = new TTimeDialog(services.dos, this);
@@ -76,7 +76,7 @@ QFont TForm1::layoutFont()
 
 void TForm1::connectHandlers()
 {
-    connectHandler(&m_timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connectHandler(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connectHandler(m_ui->SpinButton1, &SpinButton::upClicked, this, &TForm1::SpinButton1UpClick);
     connectHandler(m_ui->SpinButton1, &SpinButton::downClicked, this,

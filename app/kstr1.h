@@ -112,7 +112,7 @@ private:
     CalendarModel m_calendar;
     LongTimeFormat m_timeFormat;
     MersenneDiceSource m_dice;
-    QTimer m_timer1;
+    QTimer Timer1;
     TDos *Dos1;
     TTimeDialog *TimeDialog = nullptr;
     // Made at their first use: both are slow to build, and most days nobody opens them.
