@@ -53,7 +53,6 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     pieFont.setBold(true);
     m_ui->Gauge4->setFont(pieFont);
 
-
     Timer1.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(Timer1Interval);
@@ -79,14 +78,14 @@ void TForm1::connectHandlers()
     connectHandler(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connectHandler(m_ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connectHandler(m_ui->SpinButton1, &SpinButton::upClicked, this, &TForm1::SpinButton1UpClick);
-    connectHandler(m_ui->SpinButton1, &SpinButton::downClicked, this,
-                   &TForm1::SpinButton1DownClick);
+    connectHandler(
+        m_ui->SpinButton1, &SpinButton::downClicked, this, &TForm1::SpinButton1DownClick);
     connectHandler(m_ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connectHandler(m_ui->SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     connectHandler(m_ui->SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
     connectHandler(m_ui->SpinButton2, &SpinButton::upClicked, this, &TForm1::SpinButton2UpClick);
-    connectHandler(m_ui->SpinButton2, &SpinButton::downClicked, this,
-                   &TForm1::SpinButton2DownClick);
+    connectHandler(
+        m_ui->SpinButton2, &SpinButton::downClicked, this, &TForm1::SpinButton2DownClick);
     connectHandler(m_ui->BitBtn7, &QPushButton::clicked, this, &TForm1::BitBtn7Click);
     connectHandler(m_ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connectHandler(m_ui->BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
@@ -194,8 +193,9 @@ void TForm1::FormActivate()
 
     m_state.CurrentDrive = 3;
     m_state.SpaceUnit = SpaceUnitMegabytes;
-    setCaption(m_ui->Label7, QString::fromStdString(DriveSpaceText(
-                                 *m_services.drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+    setCaption(m_ui->Label7,
+        QString::fromStdString(
+            DriveSpaceText(*m_services.drives, m_state.CurrentDrive, m_state.SpaceUnit)));
     setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
     refreshProcessorMemoryAndResources();
     refreshPie();

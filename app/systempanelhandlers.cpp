@@ -37,8 +37,8 @@ void TForm1::BitBtn1Click()
 
 void TForm1::showSpaceUnit(std::uint8_t unit)
 {
-    setCaption(m_ui->Label7, QString::fromStdString(
-                                 DriveSpaceText(*m_services.drives, m_state.CurrentDrive, unit)));
+    setCaption(m_ui->Label7,
+        QString::fromStdString(DriveSpaceText(*m_services.drives, m_state.CurrentDrive, unit)));
     setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
     m_state.game.BetAmount = BetAmountOfUnit(unit);
 }
@@ -66,7 +66,7 @@ void TForm1::ListBox1Click()
     }
     auto &drives = *m_services.drives;
     setCaption(m_ui->Label7,
-               QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+        QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
     if (m_ui->RadioButton1->isChecked())
         m_state.SpaceUnit = SpaceUnitBytes;
     if (m_ui->RadioButton2->isChecked())
@@ -74,7 +74,7 @@ void TForm1::ListBox1Click()
     if (m_ui->RadioButton3->isChecked())
         m_state.SpaceUnit = SpaceUnitMegabytes;
     setCaption(m_ui->Label7,
-               QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+        QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
     setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
     refreshProcessorMemoryAndResources();
     refreshPie();

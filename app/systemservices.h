@@ -11,7 +11,8 @@ class SystemResources;
 
 // The system services the main window asks; the program passes the Linux answers, tests
 // pass fakes. Each is owned by the caller and outlives the window.
-struct SystemServices {
+struct SystemServices
+{
     const Clock *clock = nullptr;
     DosServices *dos = nullptr;
     const DriveQueries *drives = nullptr;

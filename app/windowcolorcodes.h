@@ -4,7 +4,8 @@
 
 // The colour codes behind the colours the settings file keeps, so that a save writes back the
 // code that was applied (a system colour stays a system colour).
-struct WindowColorCodes {
+struct WindowColorCodes
+{
     ColorCode form = ColorCode::fromRgb(192, 192, 192); // silver
     ColorCode calendar = ColorCode::system(SystemColor::Window);
     ColorCode calendarFont = ColorCode::system(SystemColor::WindowText);

@@ -34,8 +34,9 @@ int main(int argc, char *argv[])
                 .count());
     }
     std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("ListBox1Click over %d clicks: median %.2f ms, 90th percentile %.2f ms, max %.2f ms "
-                "(goal: under 10 ms)\n",
-                Clicks, milliseconds[Clicks / 2], milliseconds[Clicks * 9 / 10], milliseconds.back());
+    std::printf(
+        "ListBox1Click over %d clicks: median %.2f ms, 90th percentile %.2f ms, max %.2f ms "
+        "(goal: under 10 ms)\n",
+        Clicks, milliseconds[Clicks / 2], milliseconds[Clicks * 9 / 10], milliseconds.back());
     return 0;
 }

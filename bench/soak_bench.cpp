@@ -55,7 +55,7 @@ void soak(const char *name, int count, const std::function<void()> &event)
     QCoreApplication::processEvents();
     const long after = residentKilobytes();
     std::printf("%-22s %6d events  mean %7.3f ms  max %7.3f ms  memory %7ld -> %7ld KiB (%+ld)\n",
-                name, count, total / count, slowest, before, after, after - before);
+        name, count, total / count, slowest, before, after, after - before);
 }
 
 } // namespace

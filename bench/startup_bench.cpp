@@ -42,8 +42,8 @@ bool waitForWindow(Display *display, std::chrono::milliseconds timeout)
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == CreateNotify)
-                XSelectInput(display, event.xcreatewindow.window, StructureNotifyMask
-                                 | SubstructureNotifyMask | PropertyChangeMask);
+                XSelectInput(display, event.xcreatewindow.window,
+                    StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
             if (event.type == MapNotify && isKestraWindow(display, event.xmap.window))
                 return true;
             if (event.type == PropertyNotify && isKestraWindow(display, event.xproperty.window)) {
@@ -58,7 +58,8 @@ bool waitForWindow(Display *display, std::chrono::milliseconds timeout)
     return false;
 }
 
-struct Run {
+struct Run
+{
     double milliseconds;
     long peakKilobytes;
 };
@@ -74,8 +75,7 @@ std::optional<Run> runOnce(Display *display, const char *program)
         _exit(127);
     }
     const bool shown = waitForWindow(display, std::chrono::seconds(20));
-    const double elapsed
-        = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // Let the program finish what it does once shown before its memory is read.
     usleep(700 * 1000);
     kill(child, SIGTERM);

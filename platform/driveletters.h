@@ -5,7 +5,8 @@
 #include <string>
 
 // A volume that stands behind a drive letter.
-struct MountedVolume {
+struct MountedVolume
+{
     std::string mountPoint; // absolute Linux path, "/" for drive C
     std::string device; // "/dev/sda1", or empty for network and RAM file systems
     std::string fileSystem; // "ext4", "vfat", "nfs4", "tmpfs", ...

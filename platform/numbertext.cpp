@@ -9,7 +9,8 @@
 
 namespace {
 
-struct Significand {
+struct Significand
+{
     std::string digits; // 1 to 15 digits, no trailing zeros
     int exponent = 0; // value = d.ddd × 10^exponent
 };

@@ -28,7 +28,6 @@ void runGuarded(const std::function<void()> &handler);
 template<typename Sender, typename Signal, typename Form, typename Handler>
 QMetaObject::Connection connectHandler(Sender *sender, Signal signal, Form *form, Handler handler)
 {
-    return QObject::connect(sender, signal, form, [form, handler] {
-        runGuarded([form, handler] { (form->*handler)(); });
-    });
+    return QObject::connect(sender, signal, form,
+        [form, handler] { runGuarded([form, handler] { (form->*handler)(); }); });
 }

@@ -20,7 +20,8 @@ private Q_SLOTS:
 private:
     static void clickSpin(QWidget *spin, bool up)
     {
-        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, up ? 4 : spin->height() - 4));
+        QTest::mouseClick(
+            spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, up ? 4 : spin->height() - 4));
     }
 };
 
@@ -34,15 +35,20 @@ void TestForm1Calendar::steps_data()
     QTest::addColumn<QString>("year");
 
     QTest::newRow("next month by the month caption")
-        << QDate(2023, 12, 15) << "SpeedButton1" << 1 << QDate(2024, 1, 15) << "January" << "2024";
+        << QDate(2023, 12, 15) << "SpeedButton1" << 1 << QDate(2024, 1, 15) << "January"
+        << "2024";
     QTest::newRow("next month by the up arrow")
-        << QDate(2024, 3, 31) << "SpinButton1Up" << 1 << QDate(2024, 4, 28) << "April" << "2024";
+        << QDate(2024, 3, 31) << "SpinButton1Up" << 1 << QDate(2024, 4, 28) << "April"
+        << "2024";
     QTest::newRow("previous month by the down arrow")
-        << QDate(2024, 1, 15) << "SpinButton1Down" << 1 << QDate(2023, 12, 15) << "December" << "2023";
+        << QDate(2024, 1, 15) << "SpinButton1Down" << 1 << QDate(2023, 12, 15) << "December"
+        << "2023";
     QTest::newRow("a year on and back to the start month")
-        << QDate(2024, 6, 15) << "SpeedButton2" << 1 << QDate(2025, 6, 15) << "June" << "2025";
+        << QDate(2024, 6, 15) << "SpeedButton2" << 1 << QDate(2025, 6, 15) << "June"
+        << "2025";
     QTest::newRow("twelve months return to the start day")
-        << QDate(2024, 1, 31) << "SpeedButton1" << 12 << QDate(2025, 1, 28) << "January" << "2025";
+        << QDate(2024, 1, 31) << "SpeedButton1" << 12 << QDate(2025, 1, 28) << "January"
+        << "2025";
 }
 
 void TestForm1Calendar::steps()
@@ -158,7 +164,7 @@ void TestForm1Calendar::failingStepShowsTheErrorAndKeepsTheCaptions()
     QTest::mouseClick(fixture.control("SpeedButton2"), Qt::LeftButton);
 
     QCOMPARE(fixture.errorBoxes,
-             QStringList {QStringLiteral("Kestra v1.1: Invalid argument to date encode.")});
+        QStringList {QStringLiteral("Kestra v1.1: Invalid argument to date encode.")});
     const CalendarModel &calendar = fixture.form->calendar();
     QCOMPARE(QDate(calendar.Year(), calendar.Month(), calendar.Day()), QDate(2024, 2, 29));
     QCOMPARE(fixture.caption("SpeedButton2"), QStringLiteral("2024"));

@@ -32,7 +32,8 @@ void TestForm1Craps::rollWritesTheLinesAndTheDice()
 void TestForm1Craps::pointPhaseAndBetChange()
 {
     FormFixture fixture;
-    fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 5, 2, 3, 3, 3});
+    fixture.dice
+        = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 5, 2, 3, 3, 3});
     fixture.createAndActivate();
     QWidget *roll = fixture.control("Button1");
     QTest::mouseClick(roll, Qt::LeftButton);

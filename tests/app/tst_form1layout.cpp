@@ -34,7 +34,7 @@ void TestForm1Layout::controls_data()
 
     const QString none;
     auto row = [](const char *name, const char *className, QRect geometry, QString caption,
-                  QString hint) {
+                   QString hint) {
         QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(className)
                             << geometry << caption << hint;
     };
@@ -114,8 +114,8 @@ void TestForm1Layout::fonts_data()
     const QColor black(0, 0, 0), maroon(128, 0, 0), navy(0, 0, 128), red(255, 0, 0),
         blue(0, 0, 255);
     auto row = [](const char *name, int pixelSize, const char *family, bool bold, QColor colour) {
-        QTest::newRow(name) << QString::fromLatin1(name) << pixelSize
-                            << QString::fromLatin1(family) << bold << colour;
+        QTest::newRow(name) << QString::fromLatin1(name) << pixelSize << QString::fromLatin1(family)
+                            << bold << colour;
     };
     row("Label3", 16, "Arial", false, black);
     row("Label4", 15, "Arial", false, maroon);
@@ -157,18 +157,17 @@ void TestForm1Layout::fonts()
 
 void TestForm1Layout::tabOrder()
 {
-    const QStringList expected = {
-        "RadioButton1", "RadioButton2", "RadioButton3", "Mhgauge1", "Calendar1", "BitBtn3",
-        "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "PieBtn", "BitBtn11", "BitBtn12",
-        "BitBtn13", "BitBtn14", "MhDice1", "MhDice2", "Button1", "ListBox1", "SpinButton1",
-        "SpinButton2", "Button2", "BitBtn1"};
+    const QStringList expected = {"RadioButton1", "RadioButton2", "RadioButton3", "Mhgauge1",
+        "Calendar1", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7", "PieBtn", "BitBtn11",
+        "BitBtn12", "BitBtn13", "BitBtn14", "MhDice1", "MhDice2", "Button1", "ListBox1",
+        "SpinButton1", "SpinButton2", "Button2", "BitBtn1"};
     QWidget *widget = m_form->findChild<QWidget *>(expected.first());
     QStringList chain;
     for (int i = 0; i < expected.size(); ++i) {
         chain << widget->objectName();
         widget = widget->nextInFocusChain();
         while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty()
-               || widget == m_form)
+            || widget == m_form)
             widget = widget->nextInFocusChain();
     }
     QCOMPARE(chain, expected);

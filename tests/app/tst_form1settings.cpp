@@ -53,10 +53,11 @@ void TestForm1Settings::saveWritesTheSixteenKeysInOrder()
             keys << section + QString::fromLatin1(line.left(line.indexOf('=')));
     }
     // Keys are grouped under their sections, each section in the order of its first key.
-    QCOMPARE(keys, (QStringList {"[Color]Cal", "[Color]Back", "[Cal]Height", "[Cal]Width",
-                                 "[Cal]Lang", "[Form]Height", "[Form]Width", "[Form]Left",
-                                 "[Form]Top", "[Form]CHeight", "[Form]CWidth", "[Font]Name",
-                                 "[Font]Size", "[Font]Color", "[Pie]BackColor", "[Pie]Color"}));
+    QCOMPARE(keys,
+        (QStringList {"[Color]Cal", "[Color]Back", "[Cal]Height", "[Cal]Width", "[Cal]Lang",
+            "[Form]Height", "[Form]Width", "[Form]Left", "[Form]Top", "[Form]CHeight",
+            "[Form]CWidth", "[Font]Name", "[Font]Size", "[Font]Color", "[Pie]BackColor",
+            "[Pie]Color"}));
     const IniFile ini(fixture.settingsFile());
     QCOMPARE(ini.readInteger("Color", "Back", 0), 12632256);
     QCOMPARE(ini.readInteger("Color", "Cal", 0), -6);
@@ -120,8 +121,9 @@ void TestForm1Settings::fileWithoutSoundCalendarWidthIsIgnored()
 {
     QFETCH(QByteArray, width);
     FormFixture fixture;
-    writeFile(fixture.settingsFile(), "[Color]\nCal=255\nBack=255\n[Cal]\nHeight=50\n" + width
-                                          + "Lang=12\n[Font]\nName=Courier\n");
+    writeFile(fixture.settingsFile(),
+        "[Color]\nCal=255\nBack=255\n[Cal]\nHeight=50\n" + width
+            + "Lang=12\n[Font]\nName=Courier\n");
     fixture.createAndActivate();
     QCOMPARE(fixture.control("Calendar1")->geometry(), QRect(16, 96, 249, 161));
     QCOMPARE(fixture.form->palette().color(QPalette::Window), QColor(192, 192, 192));
@@ -150,7 +152,7 @@ void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()
     {
         FormFixture fixture;
         writeFile(fixture.settingsFile(),
-                  "[Cal]\nWidth=249\n[Color]\nBack=255\n[Pie]\nColor=255\nBackColor=65280\n");
+            "[Cal]\nWidth=249\n[Color]\nBack=255\n[Pie]\nColor=255\nBackColor=65280\n");
         fixture.createAndActivate();
         auto *pie = fixture.control<PieGauge>("Gauge4");
         // The window became red and the pie was given red: it goes on following the window.
@@ -172,7 +174,8 @@ void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()
 void TestForm1Settings::windowIsKeptOnTheScreen_data()
 {
     QTest::addColumn<QByteArray>("form");
-    QTest::newRow("largest") << QByteArray("Width=32767\nHeight=32767\nCWidth=32767\nCHeight=32767\n");
+    QTest::newRow("largest") << QByteArray(
+        "Width=32767\nHeight=32767\nCWidth=32767\nCHeight=32767\n");
     QTest::newRow("negative") << QByteArray("Width=-5\nHeight=-5\nCWidth=-5\nCHeight=-5\n");
     QTest::newRow("far away") << QByteArray("Left=30000\nTop=-30000\nWidth=600\nHeight=400\n"
                                             "CWidth=600\nCHeight=400\n");
@@ -199,7 +202,7 @@ void TestForm1Settings::failedSaveKeepsTheWindowOpen()
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
     QCOMPARE(fixture.errorBoxes,
-             QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini.")});
+        QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini.")});
 
     QVERIFY(QDir(fixture.settingsFile()).removeRecursively());
     QVERIFY(form.close());

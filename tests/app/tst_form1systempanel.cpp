@@ -53,8 +53,8 @@ void TestForm1SystemPanel::clickLetter(FormFixture &fixture, int row)
 {
     auto *list = fixture.control<QListWidget>("ListBox1");
     list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
 }
 
 void TestForm1SystemPanel::activationFillsThePanel()
@@ -99,9 +99,8 @@ void TestForm1SystemPanel::letterClickRefreshesThePanelInOrder()
     fixture.clock.onRead = nullptr;
 
     QCOMPARE(seenAtTimeCaption,
-             (QStringList {"1.15771484375 Mb/  1Mb Total is a Floppy disk ", "Drive D",
-                           "32.33 Mhz approx CPU speed", "1536Mb Free Memory", "30", "83",
-                           "#ffffff"}));
+        (QStringList {"1.15771484375 Mb/  1Mb Total is a Floppy disk ", "Drive D",
+            "32.33 Mhz approx CPU speed", "1536Mb Free Memory", "30", "83", "#ffffff"}));
     QCOMPARE(fixture.form->state().CurrentDrive, 4);
     QCOMPARE(fixture.control<MhDice>("MhDice1")->fillColor(), windowColor);
     QCOMPARE(fixture.control<MhDice>("MhDice2")->fillColor(), windowColor);
@@ -173,8 +172,9 @@ void TestForm1SystemPanel::detailShowsTheInformationBox()
     });
     QTest::mouseClick(fixture.control("BitBtn1"), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("Information"));
-    QCOMPARE(text, QStringLiteral("Cyls=1023 Heads=16 sec/trk=63 total sectors=1031121 "
-                                  "Serial No is 12345678"));
+    QCOMPARE(text,
+        QStringLiteral("Cyls=1023 Heads=16 sec/trk=63 total sectors=1031121 "
+                       "Serial No is 12345678"));
     QCOMPARE(buttons, 1);
     QCOMPARE(fixture.form->state().CurrentDrive, 3);
 }

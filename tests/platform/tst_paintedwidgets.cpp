@@ -51,10 +51,9 @@ std::unique_ptr<QWidget> makeWidget(const QString &kind)
 const QStringList WidgetKinds
     = {"MhDice", "MhGauge", "BarGauge", "PieGauge", "SpinButton", "CalendarGrid"};
 
-const QStringList GlyphNames
-    = {"shrinkwidth", "increasewidth", "decreaseheight", "increaseheight", "startdayofweek",
-        "pieslicecolor", "help", "backgroundcolor", "calendarfont", "spinup", "spindown", "ok",
-        "cancel"};
+const QStringList GlyphNames = {"shrinkwidth", "increasewidth", "decreaseheight", "increaseheight",
+    "startdayofweek", "pieslicecolor", "help", "backgroundcolor", "calendarfont", "spinup",
+    "spindown", "ok", "cancel"};
 
 int colourCount(const QImage &image)
 {
