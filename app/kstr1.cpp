@@ -193,10 +193,8 @@ void TForm1::FormActivate()
 
     m_state.CurrentDrive = 3;
     m_state.SpaceUnit = SpaceUnitMegabytes;
-    setCaption(m_ui->Label7,
-        QString::fromStdString(
-            DriveSpaceText(*m_services.drives, m_state.CurrentDrive, m_state.SpaceUnit)));
-    setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+    showDriveReport(m_state.SpaceUnit);
+    showDriveCaption();
     refreshProcessorMemoryAndResources();
     refreshPie();
     m_ui->Mhgauge1->setValue(static_cast<int>(CpuSpeedRounded(*m_services.processor)));

@@ -92,6 +92,8 @@ private:
     void showCalendar();
     void setCaption(QLabel *label, const QString &text);
     void setMonthCaption();
+    void showDriveReport(std::uint8_t unit);
+    void showDriveCaption();
     void showSpaceUnit(std::uint8_t unit);
     void refreshProcessorMemoryAndResources();
     void refreshPie();

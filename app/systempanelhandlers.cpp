@@ -35,11 +35,22 @@ void TForm1::BitBtn1Click()
     QMessageBox::information(this, QStringLiteral("Information"), QString::fromStdString(detail));
 }
 
-void TForm1::showSpaceUnit(std::uint8_t unit)
+void TForm1::showDriveReport(std::uint8_t unit)
 {
+    // The report may correct CurrentDrive, so the caption is written after it.
     setCaption(m_ui->Label7,
         QString::fromStdString(DriveSpaceText(*m_services.drives, m_state.CurrentDrive, unit)));
+}
+
+void TForm1::showDriveCaption()
+{
     setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+}
+
+void TForm1::showSpaceUnit(std::uint8_t unit)
+{
+    showDriveReport(unit);
+    showDriveCaption();
     m_state.game.BetAmount = BetAmountOfUnit(unit);
 }
 
@@ -64,18 +75,15 @@ void TForm1::ListBox1Click()
         if (m_ui->ListBox1->item(index)->isSelected())
             m_state.CurrentDrive = static_cast<std::uint8_t>(index + 1);
     }
-    auto &drives = *m_services.drives;
-    setCaption(m_ui->Label7,
-        QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
+    showDriveReport(m_state.SpaceUnit);
     if (m_ui->RadioButton1->isChecked())
         m_state.SpaceUnit = SpaceUnitBytes;
     if (m_ui->RadioButton2->isChecked())
         m_state.SpaceUnit = SpaceUnitKilobytes;
     if (m_ui->RadioButton3->isChecked())
         m_state.SpaceUnit = SpaceUnitMegabytes;
-    setCaption(m_ui->Label7,
-        QString::fromStdString(DriveSpaceText(drives, m_state.CurrentDrive, m_state.SpaceUnit)));
-    setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+    showDriveReport(m_state.SpaceUnit);
+    showDriveCaption();
     refreshProcessorMemoryAndResources();
     refreshPie();
     RefreshCaptions();
