@@ -3,8 +3,8 @@
 #include "kstr1.h"
 #include "ui_kstr1.h"
 
-#include "platform/widgets/fontcolordialog.h"
-#include "platform/widgets/helpviewer.h"
+#include "formsupport/fontcolordialog.h"
+#include "formsupport/helpviewer.h"
 
 #include <QColorDialog>
 
@@ -98,7 +98,7 @@ FontColorDialog *TForm1::fontDialog()
 
 void TForm1::BitBtn11Click()
 {
-    showHelp(helpFilePath(m_services.helpFile), HelpContext);
+    showHelp(m_services.helpFile, HelpContext);
 }
 
 void TForm1::setFormColor(ColorCode code)

@@ -5,8 +5,8 @@
 
 #include "calendar/calendarcaptions.h"
 #include "calendar/calendarsteps.h"
-#include "platform/widgets/calendargrid.h"
-#include "platform/widgets/handlerguard.h"
+#include "controls/calendargrid.h"
+#include "formsupport/handlerguard.h"
 
 void TForm1::connectCalendar()
 {
@@ -22,6 +22,13 @@ void TForm1::showCalendar()
 {
     m_ui->Calendar1->setShownDate(QDate(m_calendar.Year(), m_calendar.Month(), m_calendar.Day()));
     m_ui->Calendar1->setStartOfWeek(m_calendar.StartOfWeek());
+}
+
+void TForm1::takeStartDate()
+{
+    m_state.start = StartDate::fromCalendar(m_calendar);
+    m_ui->SpeedButton2->setText(yearCaptionText(m_calendar));
+    m_ui->Button2->setText(timeText());
 }
 
 void TForm1::SpinButton1UpClick()

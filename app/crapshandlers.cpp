@@ -2,6 +2,17 @@
 #include "ui_kstr1.h"
 
 #include "dice/crapsroll.h"
+#include "platform/clock.h"
+
+void TForm1::startGame()
+{
+    m_state.game.RollCount = 0;
+    m_state.game.Bankroll = StartBankroll;
+    setCaption(m_ui->Label8, QStringLiteral("EZ Craps Game"));
+    setCaption(m_ui->Label9, QStringLiteral("Total ") + QString::number(m_state.game.Bankroll));
+    m_dice.seedFromTimeOfDay(m_services.clock->now().time());
+    m_state.game.BetAmount = StartBetAmount;
+}
 
 void TForm1::Button1Click()
 {

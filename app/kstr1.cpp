@@ -2,10 +2,10 @@
 #include "ui_kstr1.h"
 
 #include "calendar/calendarcaptions.h"
+#include "controls/glyphicons.h"
 #include "dos/wdos.h"
+#include "formsupport/handlerguard.h"
 #include "platform/clock.h"
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/handlerguard.h"
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivespacereport.h"
 #include "timeset/timeset.h"
@@ -17,7 +17,6 @@
 
 namespace {
 constexpr int Timer1Interval = 5000;
-constexpr int DriveListItemHeight = 24;
 
 CalendarModel calendarShowing(QDate date)
 {
@@ -165,44 +164,24 @@ void TForm1::Button2Click()
 
 void TForm1::FormActivate()
 {
+    useArialWindowFont();
+    takeStartDate();
+    fillDriveList();
+    m_state.LanguageOffset = 0;
+    showDetailButton();
+    ApplySettings();
+    setMonthCaption();
+    showStartDrive();
+    refreshProcessorMemoryAndResources();
+    refreshPie();
+    showCpuSpeedOnNeedle();
+    startGame();
+}
+
+void TForm1::useArialWindowFont()
+{
+    // Controls that take the window's font follow it.
     QFont windowFont = font();
     windowFont.setFamily(QStringLiteral("Arial"));
     setFont(windowFont);
-
-    m_state.start = StartDate::fromCalendar(m_calendar);
-    m_ui->SpeedButton2->setText(yearCaptionText(m_calendar));
-    m_ui->Button2->setText(timeText());
-
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        auto *item = new QListWidgetItem(QString(QLatin1Char(letter)), m_ui->ListBox1);
-        item->setSizeHint(QSize(0, DriveListItemHeight));
-    }
-    {
-        // Selecting the start drive is no click of the user's.
-        const QSignalBlocker blocker(m_ui->ListBox1);
-        m_ui->ListBox1->setCurrentRow(2);
-    }
-    m_ui->ListBox1->scrollToItem(m_ui->ListBox1->currentItem());
-
-    m_state.LanguageOffset = 0;
-    m_ui->BitBtn1->setVisible(true);
-    m_ui->BitBtn1->setEnabled(true);
-
-    ApplySettings();
-    setMonthCaption();
-
-    m_state.CurrentDrive = 3;
-    m_state.SpaceUnit = SpaceUnitMegabytes;
-    showDriveReport(m_state.SpaceUnit);
-    showDriveCaption();
-    refreshProcessorMemoryAndResources();
-    refreshPie();
-    m_ui->Mhgauge1->setValue(static_cast<int>(CpuSpeedRounded(*m_services.processor)));
-
-    m_state.game.RollCount = 0;
-    m_state.game.Bankroll = StartBankroll;
-    setCaption(m_ui->Label8, QStringLiteral("EZ Craps Game"));
-    setCaption(m_ui->Label9, QStringLiteral("Total ") + QString::number(m_state.game.Bankroll));
-    m_dice.seedFromTimeOfDay(m_services.clock->now().time());
-    m_state.game.BetAmount = StartBetAmount;
 }

@@ -52,9 +52,11 @@ public:
     void SpeedButton3Click();
     void SpinButton2UpClick();
     void SpinButton2DownClick();
+    // Turns the calendar's first column to the next weekday.
     void BitBtn7Click();
 
     // System information panel (systempanelhandlers.cpp)
+    // Shows the geometry and volume serial of the current drive in a message box.
     void BitBtn1Click();
     void RadioButton1Click();
     void RadioButton2Click();
@@ -67,14 +69,23 @@ public:
     void FormClose();
 
     // Appearance and help commands (appearancehandlers.cpp)
+    // Makes the calendar 4 pixels narrower.
     void BitBtn3Click();
+    // Makes the calendar 4 pixels wider.
     void BitBtn4Click();
+    // Makes the calendar 4 pixels lower.
     void BitBtn5Click();
+    // Makes the calendar 4 pixels higher.
     void BitBtn6Click();
+    // Colours the pie's slice and its outline.
     void PieBtnClick();
+    // Colours the pie's disc outside the slice.
     void BitBtn14Click();
+    // Colours the window and the dice.
     void BitBtn12Click();
+    // Chooses the calendar's font and text colour.
     void BitBtn13Click();
+    // Opens the help at its contents.
     void BitBtn11Click();
 
     // Craps game (crapshandlers.cpp)
@@ -88,16 +99,31 @@ private:
     // The window's font in the layout, and the font dialog's first font: "System", 13 pixels.
     static QFont layoutFont();
     void connectHandlers();
+    void setCaption(QLabel *label, const QString &text);
+    QString timeText() const;
+    void useArialWindowFont();
+
+    // Calendar panel
     void connectCalendar();
     void showCalendar();
-    void setCaption(QLabel *label, const QString &text);
+    void takeStartDate();
     void setMonthCaption();
+
+    // System information panel
+    void fillDriveList();
+    void showDetailButton();
+    void showStartDrive();
     void showDriveReport(std::uint8_t unit);
     void showDriveCaption();
     void showSpaceUnit(std::uint8_t unit);
     void refreshProcessorMemoryAndResources();
     void refreshPie();
+    void showCpuSpeedOnNeedle();
+
+    // Settings file
     void keepOnScreen();
+
+    // Appearance commands
     void resizeCalendar(int widthChange, int heightChange);
     std::optional<QColor> chooseColor();
     FontColorDialog *fontDialog();
@@ -106,7 +132,9 @@ private:
     void setCalendarFontColor(ColorCode code);
     void setPieBackColor(ColorCode code);
     void setPieColor(ColorCode code);
-    QString timeText() const;
+
+    // Craps game
+    void startGame();
 
     std::unique_ptr<Ui::TForm1> m_ui;
     SystemServices m_services;

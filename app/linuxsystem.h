@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpfile.h"
 #include "systemservices.h"
 
 #include "platform/inifile.h"
@@ -10,7 +11,8 @@
 #include "platform/linux/linuxsystemresources.h"
 #include "platform/linux/systemclock.h"
 
-// The Linux answers to every system service of the main window, for as long as it lives.
+// The Linux answers to every system service of the main window, and where its files are, for as
+// long as it lives. Build it after the application object.
 class LinuxSystem
 {
 public:
@@ -23,6 +25,7 @@ public:
         m_services.resources = &m_resources;
         m_services.processor = &m_processor;
         m_services.settingsFile = settingsFilePath();
+        m_services.helpFile = helpFilePath(QStringLiteral("KSTR.HLP"));
     }
     LinuxSystem(const LinuxSystem &) = delete;
     LinuxSystem &operator=(const LinuxSystem &) = delete;

@@ -1,10 +1,10 @@
 #include "kstr1.h"
 #include "linuxsystem.h"
 
+#include "controls/glyphicons.h"
+#include "controls/widgetaccessibility.h"
+#include "formsupport/handlerguard.h"
 #include "platform/regionalsettings.h"
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/handlerguard.h"
-#include "platform/widgets/widgetaccessibility.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -2,8 +2,8 @@
 #include "kstr1.h"
 #include "ui_kstr1.h"
 
+#include "formsupport/handlerguard.h"
 #include "platform/inifile.h"
-#include "platform/widgets/handlerguard.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -12,6 +12,44 @@
 
 #include <QMessageBox>
 
+namespace {
+constexpr int DriveListItemHeight = 24;
+constexpr int DriveListStartRow = 2; // C
+} // namespace
+
+void TForm1::fillDriveList()
+{
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        auto *item = new QListWidgetItem(QString(QLatin1Char(letter)), m_ui->ListBox1);
+        item->setSizeHint(QSize(0, DriveListItemHeight));
+    }
+    {
+        // Selecting the start drive is no click of the user's.
+        const QSignalBlocker blocker(m_ui->ListBox1);
+        m_ui->ListBox1->setCurrentRow(DriveListStartRow);
+    }
+    m_ui->ListBox1->scrollToItem(m_ui->ListBox1->currentItem());
+}
+
+void TForm1::showDetailButton()
+{
+    m_ui->BitBtn1->setVisible(true);
+    m_ui->BitBtn1->setEnabled(true);
+}
+
+void TForm1::showStartDrive()
+{
+    m_state.CurrentDrive = 3;
+    m_state.SpaceUnit = SpaceUnitMegabytes;
+    showDriveReport(m_state.SpaceUnit);
+    showDriveCaption();
+}
+
+void TForm1::showCpuSpeedOnNeedle()
+{
+    m_ui->Mhgauge1->setValue(static_cast<int>(CpuSpeedRounded(*m_services.processor)));
+}
+
 void TForm1::refreshProcessorMemoryAndResources()
 {
     setCaption(m_ui->Label4, QString::fromStdString(CpuSpeedText(*m_services.processor)));
@@ -44,14 +82,14 @@ void TForm1::showDriveReport(std::uint8_t unit)
 
 void TForm1::showDriveCaption()
 {
-    setCaption(m_ui->Label3, QString::fromStdString(DriveCaption(m_state.CurrentDrive)));
+    setCaption(m_ui->Label3, QString::fromStdString(driveCaption(m_state.CurrentDrive)));
 }
 
 void TForm1::showSpaceUnit(std::uint8_t unit)
 {
     showDriveReport(unit);
     showDriveCaption();
-    m_state.game.BetAmount = BetAmountOfUnit(unit);
+    m_state.game.BetAmount = betAmountOfUnit(unit);
 }
 
 void TForm1::RadioButton1Click()

@@ -18,7 +18,7 @@ struct SystemServices
     const DriveQueries *drives = nullptr;
     const SystemResources *resources = nullptr;
     const ProcessorProbe *processor = nullptr;
-    // The settings file and the name of the help file.
+    // The settings file and the help file.
     QString settingsFile;
     QString helpFile = QStringLiteral("KSTR.HLP");
     // Where the dice come from; nothing means the window's own generator, seeded from the

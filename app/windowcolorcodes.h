@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/colorcode.h"
+#include "formsupport/colorcode.h"
 
 // The colour codes behind the colours the settings file keeps, so that a save writes back the
 // code that was applied (a system colour stays a system colour).

@@ -7,7 +7,7 @@
 #include "kstr1.h"
 #include "linuxsystem.h"
 
-#include "platform/widgets/glyphicons.h"
+#include "controls/glyphicons.h"
 
 #include <QApplication>
 

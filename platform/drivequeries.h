@@ -23,6 +23,14 @@ struct TMediaId
     std::string fileSystemType; // at most 8 characters
 };
 
+// The Windows drive type of a letter.
+enum class DriveType : int {
+    NoDrive = 0, // no such drive, or its type cannot be told
+    Removable = 2, // floppies and other drives whose medium comes out
+    Fixed = 3, // fixed disks, RAM disks among them
+    Remote = 4, // network shares, and CD-ROM drives as CD-ROM extension drives report
+};
+
 // The Windows, DOS and CD-ROM extension queries about one drive. A drive index runs from
 // 0 (A) to 25 (Z), a drive number from 1 (A) to 26 (Z); anything else is no drive.
 class DriveQueries
@@ -30,8 +38,7 @@ class DriveQueries
 public:
     virtual ~DriveQueries() = default;
 
-    // 0 no drive, 2 removable, 3 fixed, 4 remote (network and CD-ROM drives).
-    virtual int GetDriveType(int driveIndex) const = 0;
+    virtual DriveType GetDriveType(int driveIndex) const = 0;
     virtual bool IsCdRomDrive(int driveIndex) const = 0;
     // Fills params and answers true, or leaves params as they were and answers false.
     virtual bool GetDeviceParams(int driveIndex, TDeviceParams &params) const = 0;

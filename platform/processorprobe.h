@@ -20,5 +20,5 @@ public:
     // 1 = 8086, 8088 or 80186 class; 2 = 80286; 3 = 80386; 4 = 80486 or later.
     virtual int CpuClass() const = 0;
     // How long 20 timed instructions of the given class take, in 1/65536 timer tick.
-    virtual std::uint32_t TimedRunTicks(int processorClass) const = 0;
+    virtual std::uint32_t timedRunTicks(int processorClass) const = 0;
 };

@@ -14,7 +14,7 @@ constexpr std::uint64_t TenHertzPerMegahertz = 100000;
 
 } // namespace
 
-CpuSpeedValue CpuSpeedOf(int processorClass, std::uint32_t timedRunTicks)
+CpuSpeedValue cpuSpeedOf(int processorClass, std::uint32_t timedRunTicks)
 {
     if (timedRunTicks == 0)
         return {};
@@ -30,7 +30,7 @@ CpuSpeedValue CpuSpeedOf(int processorClass, std::uint32_t timedRunTicks)
 CpuSpeedValue CpuSpeed(const ProcessorProbe &probe)
 {
     const int processorClass = probe.CpuClass();
-    return CpuSpeedOf(processorClass, probe.TimedRunTicks(processorClass));
+    return cpuSpeedOf(processorClass, probe.timedRunTicks(processorClass));
 }
 
 std::string CpuSpeedText(const CpuSpeedValue &speed)

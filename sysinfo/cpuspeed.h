@@ -14,7 +14,7 @@ struct CpuSpeedValue
 
 // The clock rate that a timed run of 20 instructions of the processor class implies, with the
 // run's length in 1/65536 timer tick. A run of 0 could not be measured and gives 0.00 MHz.
-CpuSpeedValue CpuSpeedOf(int processorClass, std::uint32_t timedRunTicks);
+CpuSpeedValue cpuSpeedOf(int processorClass, std::uint32_t timedRunTicks);
 
 // One measurement through the probe.
 CpuSpeedValue CpuSpeed(const ProcessorProbe &probe);

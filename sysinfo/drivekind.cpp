@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr int DriveTypeRemovable = 2;
-constexpr int DriveTypeFixed = 3;
-constexpr int DriveTypeRemote = 4;
 constexpr std::uint8_t FixedDiskDeviceType = 5;
 
 bool isFloppyDeviceType(std::uint8_t deviceType)
@@ -34,13 +31,13 @@ TDriveKind DriveKind(const DriveQueries &queries, int driveIndex)
         return dkInvalid;
     TDeviceParams params;
     switch (queries.GetDriveType(driveIndex)) {
-    case DriveTypeRemote:
+    case DriveType::Remote:
         return queries.IsCdRomDrive(driveIndex) ? dkCdRom : dkNetwork;
-    case DriveTypeRemovable:
+    case DriveType::Removable:
         if (!queries.GetDeviceParams(driveIndex, params))
             return dkRemovable;
         return isFloppyDeviceType(params.deviceType) ? dkFloppy : dkRemovable;
-    case DriveTypeFixed:
+    case DriveType::Fixed:
         if (queries.GetDeviceParams(driveIndex, params) && params.deviceType == FixedDiskDeviceType)
             return dkFixed;
         return dkRamDisk;

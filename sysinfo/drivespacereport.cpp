@@ -78,12 +78,12 @@ long double DriveFreePercent(const DriveQueries &queries, std::uint8_t drive)
     return static_cast<long double>(queries.DiskFreeBytes(drive)) / total * 100.0L;
 }
 
-std::string DriveCaption(std::uint8_t drive)
+std::string driveCaption(std::uint8_t drive)
 {
     return "Drive " + driveLetter(drive);
 }
 
-std::int16_t BetAmountOfUnit(std::uint8_t unit)
+std::int16_t betAmountOfUnit(std::uint8_t unit)
 {
     switch (unit) {
     case SpaceUnitBytes:

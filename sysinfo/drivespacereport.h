@@ -22,7 +22,7 @@ std::string DriveSpaceText(
 long double DriveFreePercent(const DriveQueries &queries, std::uint8_t drive);
 
 // "Drive " followed by the drive's letter, "Drive C" for 3.
-std::string DriveCaption(std::uint8_t drive);
+std::string driveCaption(std::uint8_t drive);
 
 // The craps bet that each unit button also sets: 25, 50 or 100.
-std::int16_t BetAmountOfUnit(std::uint8_t unit);
+std::int16_t betAmountOfUnit(std::uint8_t unit);

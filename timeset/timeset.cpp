@@ -2,11 +2,11 @@
 
 #include "ui_timeset.h"
 
+#include "controls/glyphicons.h"
 #include "dos/wholenumberconversion.h"
+#include "formsupport/handlerguard.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/handlerguard.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -18,9 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int DriveTypeRemovable = 2;
-constexpr int DriveTypeFixed = 3;
-constexpr int DriveTypeRemote = 4;
 constexpr std::uint8_t FixedDiskDeviceType = 5;
 constexpr std::uint16_t DefaultHeads = 255;
 constexpr std::uint16_t DefaultSectorsPerTrack = 63;
@@ -139,17 +136,17 @@ LinuxDriveQueries::LinuxDriveQueries(std::filesystem::path rootFolder)
 {
 }
 
-int LinuxDriveQueries::GetDriveType(int driveIndex) const
+DriveType LinuxDriveQueries::GetDriveType(int driveIndex) const
 {
     const DriveMap map = DriveMap::read(m_rootFolder);
     const MappedDrive *drive = map.drive(driveIndex);
     if (!drive)
-        return 0;
+        return DriveType::NoDrive;
     if (drive->cdRom || drive->network)
-        return DriveTypeRemote;
+        return DriveType::Remote;
     if (drive->floppy || drive->removable)
-        return DriveTypeRemovable;
-    return DriveTypeFixed;
+        return DriveType::Removable;
+    return DriveType::Fixed;
 }
 
 bool LinuxDriveQueries::IsCdRomDrive(int driveIndex) const

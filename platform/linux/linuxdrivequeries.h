@@ -11,7 +11,7 @@ public:
     // rootFolder holds proc/, sys/ and dev/, and the mount points below it; production passes "/".
     explicit LinuxDriveQueries(std::filesystem::path rootFolder = "/");
 
-    int GetDriveType(int driveIndex) const override;
+    DriveType GetDriveType(int driveIndex) const override;
     bool IsCdRomDrive(int driveIndex) const override;
     bool GetDeviceParams(int driveIndex, TDeviceParams &params) const override;
     bool GetMediaId(int driveNumber, TMediaId &info) const override;

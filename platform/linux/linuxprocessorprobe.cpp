@@ -131,7 +131,7 @@ int LinuxProcessorProbe::CpuClass() const
 #endif
 }
 
-std::uint32_t LinuxProcessorProbe::TimedRunTicks(int processorClass) const
+std::uint32_t LinuxProcessorProbe::timedRunTicks(int processorClass) const
 {
     const int entry = std::clamp(processorClass, 1, static_cast<int>(LoopClocks.size()) - 1);
     const double cycles = LoopClocks[static_cast<std::size_t>(entry)] * TimedInstructions;

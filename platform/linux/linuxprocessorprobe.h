@@ -10,7 +10,7 @@ class LinuxProcessorProbe : public ProcessorProbe
 {
 public:
     int CpuClass() const override;
-    std::uint32_t TimedRunTicks(int processorClass) const override;
+    std::uint32_t timedRunTicks(int processorClass) const override;
 
     // One measurement of the core clock in Hz: the best of several short runs of dependent
     // one-cycle additions, a few milliseconds in all.

@@ -2,15 +2,15 @@
 
 #include "kstr1.h"
 
+#include "controls/glyphicons.h"
+#include "controls/widgetaccessibility.h"
 #include "dice/scripteddicesource.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakedos.h"
 #include "fakes/fakedrivequeries.h"
 #include "fakes/fakeprocessorprobe.h"
 #include "fakes/fakesystemresources.h"
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/handlerguard.h"
-#include "platform/widgets/widgetaccessibility.h"
+#include "formsupport/handlerguard.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "formfixture.h"
 
-#include "platform/widgets/calendargrid.h"
+#include "controls/calendargrid.h"
 
 #include <QAccessible>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "formfixture.h"
 
-#include "platform/widgets/calendargrid.h"
-#include "platform/widgets/fontcolordialog.h"
-#include "platform/widgets/helpviewer.h"
-#include "platform/widgets/mhdice.h"
-#include "platform/widgets/piegauge.h"
+#include "controls/calendargrid.h"
+#include "controls/mhdice.h"
+#include "controls/piegauge.h"
+#include "formsupport/fontcolordialog.h"
+#include "formsupport/helpviewer.h"
 
 #include <QApplication>
 #include <QColorDialog>

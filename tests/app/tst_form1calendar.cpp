@@ -1,6 +1,6 @@
 #include "formfixture.h"
 
-#include "platform/widgets/calendargrid.h"
+#include "controls/calendargrid.h"
 
 // The calendar row of the main window, clicked as a user does.
 class TestForm1Calendar : public QObject

@@ -1,6 +1,6 @@
 #include "formfixture.h"
 
-#include "platform/widgets/mhdice.h"
+#include "controls/mhdice.h"
 
 // The Roll button of the main window with dice that fall as the test says.
 class TestForm1Craps : public QObject

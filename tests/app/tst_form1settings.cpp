@@ -1,8 +1,8 @@
 #include "formfixture.h"
 
+#include "controls/calendargrid.h"
+#include "controls/piegauge.h"
 #include "platform/inifile.h"
-#include "platform/widgets/calendargrid.h"
-#include "platform/widgets/piegauge.h"
 
 #include <QCloseEvent>
 #include <QFile>

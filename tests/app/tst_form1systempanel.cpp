@@ -1,9 +1,9 @@
 #include "formfixture.h"
 
-#include "platform/widgets/bargauge.h"
-#include "platform/widgets/mhdice.h"
-#include "platform/widgets/mhgauge.h"
-#include "platform/widgets/piegauge.h"
+#include "controls/bargauge.h"
+#include "controls/mhdice.h"
+#include "controls/mhgauge.h"
+#include "controls/piegauge.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -31,14 +31,14 @@ private:
 void TestForm1SystemPanel::setUpDrives(FormFixture &fixture)
 {
     FakeDriveQueries::Drive &c = fixture.drives.drive(2);
-    c.driveType = 3;
+    c.driveType = DriveType::Fixed;
     c.params = TDeviceParams {5, 1023, 0, 63, 16, 1031121};
     c.mediaId = TMediaId {0, 12345678, "KESTRA", "FAT16"};
     c.freeBytes = 52428800;
     c.totalBytes = 104857600;
 
     FakeDriveQueries::Drive &d = fixture.drives.drive(3);
-    d.driveType = 2;
+    d.driveType = DriveType::Removable;
     d.params = TDeviceParams {7, 80, 2880, 18, 2, 0};
     d.freeBytes = 1213952;
     d.totalBytes = 1457664;

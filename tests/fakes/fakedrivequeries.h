@@ -5,13 +5,13 @@
 #include <map>
 #include <optional>
 
-// Drives set up by the test, by drive index 0 (A) to 25 (Z); any other drive has type 0.
+// Drives set up by the test, by drive index 0 (A) to 25 (Z); any other drive is no drive.
 class FakeDriveQueries : public DriveQueries
 {
 public:
     struct Drive
     {
-        int driveType = 0;
+        DriveType driveType = DriveType::NoDrive;
         bool cdRom = false;
         std::optional<TDeviceParams> params; // nothing: the request fails
         std::optional<TMediaId> mediaId; // nothing: the request fails
@@ -21,10 +21,10 @@ public:
 
     Drive &drive(int driveIndex) { return m_drives[driveIndex]; }
 
-    int GetDriveType(int driveIndex) const override
+    DriveType GetDriveType(int driveIndex) const override
     {
         const Drive *d = find(driveIndex);
-        return d ? d->driveType : 0;
+        return d ? d->driveType : DriveType::NoDrive;
     }
     bool IsCdRomDrive(int driveIndex) const override
     {

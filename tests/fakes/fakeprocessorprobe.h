@@ -7,7 +7,7 @@ class FakeProcessorProbe : public ProcessorProbe
 {
 public:
     int CpuClass() const override { return processorClass; }
-    std::uint32_t TimedRunTicks(int timedClass) const override
+    std::uint32_t timedRunTicks(int timedClass) const override
     {
         ++runs;
         lastTimedClass = timedClass;

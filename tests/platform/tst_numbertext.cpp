@@ -1,5 +1,4 @@
 #include "platform/numbertext.h"
-#include "platform/shortstring.h"
 
 #include <QTest>
 
@@ -15,7 +14,6 @@ private Q_SLOTS:
     void wholeNumber();
     void roundsHalfToEven_data();
     void roundsHalfToEven();
-    void cutsShortStrings();
 };
 
 void TestNumberText::floatText_data()
@@ -126,13 +124,6 @@ void TestNumberText::roundsHalfToEven()
     QFETCH(double, value);
     QFETCH(qlonglong, rounded);
     QCOMPARE(roundHalfEven(value), rounded);
-}
-
-void TestNumberText::cutsShortStrings()
-{
-    QCOMPARE(cutToShort(std::string(300, 'x')).size(), std::size_t(255));
-    QCOMPARE(cutToShort("abcdef", 4), std::string("abcd"));
-    QCOMPARE(cutToShort("abc", 4), std::string("abc"));
 }
 
 QTEST_GUILESS_MAIN(TestNumberText)

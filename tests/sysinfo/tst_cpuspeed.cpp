@@ -45,7 +45,7 @@ void TestCpuSpeed::arithmetic()
     QFETCH(quint32, whole);
     QFETCH(int, hundredths);
 
-    const CpuSpeedValue speed = CpuSpeedOf(processorClass, wholeTicks * TimerTickFraction);
+    const CpuSpeedValue speed = cpuSpeedOf(processorClass, wholeTicks * TimerTickFraction);
     QCOMPARE(speed.whole, whole);
     QCOMPARE(int(speed.hundredths), hundredths);
 }
@@ -101,14 +101,14 @@ void TestCpuSpeed::fractionOfATick()
 {
     // 3399500 in units of 10 Hz rounds its rest up to 100 hundredths.
     // 840 cycles * 119318 * 65536 / 1932191 = 3399500.9...
-    const CpuSpeedValue carried = CpuSpeedOf(4, 1932191);
+    const CpuSpeedValue carried = cpuSpeedOf(4, 1932191);
     QCOMPARE(carried.whole, 33u);
     QCOMPARE(int(carried.hundredths), 100);
     QCOMPARE(CpuSpeedText(carried), std::string("34.00 Mhz approx CPU speed"));
     QCOMPARE(CpuSpeedRounded(carried), 34LL);
 
     // A 2.6 GHz clock runs the 20 bit scans in about a third of a tick.
-    QCOMPARE(CpuSpeedText(CpuSpeedOf(4, 25320)), std::string("2594.19 Mhz approx CPU speed"));
+    QCOMPARE(CpuSpeedText(cpuSpeedOf(4, 25320)), std::string("2594.19 Mhz approx CPU speed"));
 }
 
 void TestCpuSpeed::zeroTicksGiveNoSpeed()

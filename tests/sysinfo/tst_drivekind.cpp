@@ -65,7 +65,7 @@ void TestDriveKind::classifies()
 
     FakeDriveQueries queries;
     auto &drive = queries.drive(4);
-    drive.driveType = driveType;
+    drive.driveType = DriveType(driveType);
     drive.cdRom = cdRom;
     if (deviceType != NoParams)
         drive.params = paramsOfType(deviceType);
@@ -77,7 +77,7 @@ void TestDriveKind::indexOutsideLettersIsInvalid()
 {
     FakeDriveQueries queries;
     for (const int index : {-1, 26, 255}) {
-        queries.drive(index).driveType = 3;
+        queries.drive(index).driveType = DriveType::Fixed;
         queries.drive(index).params = paramsOfType(5);
         QCOMPARE(DriveKind(queries, index), dkInvalid);
     }
@@ -130,7 +130,7 @@ void TestDriveKind::detailText()
 
     FakeDriveQueries queries;
     auto &drive = queries.drive(2);
-    drive.driveType = driveType;
+    drive.driveType = DriveType(driveType);
     if (paramsAnswer) {
         TDeviceParams params = paramsOfType(5);
         params.cylinders = 1023;

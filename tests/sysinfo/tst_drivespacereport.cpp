@@ -16,7 +16,7 @@ FakeDriveQueries machine()
     const auto add = [&](int index, int driveType, int deviceType, std::int64_t freeBytes,
                          std::int64_t totalBytes) -> FakeDriveQueries::Drive & {
         auto &drive = queries.drive(index);
-        drive.driveType = driveType;
+        drive.driveType = DriveType(driveType);
         if (deviceType >= 0) {
             TDeviceParams params;
             params.deviceType = static_cast<std::uint8_t>(deviceType);
@@ -129,7 +129,7 @@ void TestDriveSpaceReport::freePercent()
     QFETCH(bool, freeAsked);
 
     FakeDriveQueries queries;
-    queries.drive(3).driveType = 3;
+    queries.drive(3).driveType = DriveType::Fixed;
     queries.drive(3).freeBytes = freeBytes;
     queries.drive(3).totalBytes = totalBytes;
 
@@ -141,12 +141,12 @@ void TestDriveSpaceReport::freePercent()
 
 void TestDriveSpaceReport::captionAndBet()
 {
-    QCOMPARE(DriveCaption(3), std::string("Drive C"));
-    QCOMPARE(DriveCaption(1), std::string("Drive A"));
-    QCOMPARE(DriveCaption(26), std::string("Drive Z"));
-    QCOMPARE(BetAmountOfUnit(SpaceUnitBytes), 25);
-    QCOMPARE(BetAmountOfUnit(SpaceUnitKilobytes), 50);
-    QCOMPARE(BetAmountOfUnit(SpaceUnitMegabytes), 100);
+    QCOMPARE(driveCaption(3), std::string("Drive C"));
+    QCOMPARE(driveCaption(1), std::string("Drive A"));
+    QCOMPARE(driveCaption(26), std::string("Drive Z"));
+    QCOMPARE(betAmountOfUnit(SpaceUnitBytes), 25);
+    QCOMPARE(betAmountOfUnit(SpaceUnitKilobytes), 50);
+    QCOMPARE(betAmountOfUnit(SpaceUnitMegabytes), 100);
 }
 
 QTEST_GUILESS_MAIN(TestDriveSpaceReport)

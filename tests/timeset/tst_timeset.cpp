@@ -1,5 +1,5 @@
 #include "fakes/fakedos.h"
-#include "platform/widgets/handlerguard.h"
+#include "formsupport/handlerguard.h"
 #include "timeset/timeset.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/spinbutton.h"
+#include "controls/glyphicons.h"
+#include "controls/spinbutton.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -87,15 +87,3 @@ HelpViewer *helpViewer()
 {
     return viewerStorage().data();
 }
-
-QString helpFilePath(const QString &fileName)
-{
-    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath()
-        + QStringLiteral("/../" KESTRA_DATA_DIR "/") + fileName);
-    if (QFileInfo::exists(installed))
-        return installed;
-    const QString inSources = QStringLiteral(KESTRA_HELP_SOURCE_DIR "/") + fileName;
-    if (QFileInfo::exists(inSources))
-        return inSources;
-    return installed;
-}

@@ -1,22 +1,12 @@
-#include "platform/widgets/helpviewer.h"
+#include "formsupport/documentanchors.h"
+#include "formsupport/helpviewer.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 
 namespace {
-
-QStringList anchorsOf(const QTextDocument &document)
-{
-    QStringList anchors;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-            anchors += fragment.fragment().charFormat().anchorNames();
-    return anchors;
-}
 
 // Whether the first place of the text lies in the visible part of the viewer.
 bool inView(HelpViewer *viewer, const QString &text)
@@ -48,9 +38,6 @@ private Q_SLOTS:
     void followsLinksWithinTheDocument();
     void reportsAMissingFile();
     void oneWindowIsReused();
-    void findsTheProjectHelp();
-    void projectHelpLinksResolve();
-    void missingHelpIsLookedForBesideTheData();
 
 private:
     QTemporaryDir m_dir;
@@ -143,42 +130,6 @@ void TestHelpViewer::oneWindowIsReused()
     QVERIFY(first->isVisible());
     QCOMPARE(helpWindowCount(), 1);
     QVERIFY(!first->testAttribute(Qt::WA_QuitOnClose));
-}
-
-void TestHelpViewer::findsTheProjectHelp()
-{
-    const QString path = helpFilePath(QStringLiteral("KSTR.HLP"));
-    QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
-    showHelp(path, 1);
-    HelpViewer *viewer = helpViewer();
-    QVERIFY(viewer->showsDocument());
-    QVERIFY(anchorsOf(*viewer->document()).contains(QStringLiteral("context1")));
-    QVERIFY(!viewer->windowTitle().isEmpty());
-}
-
-void TestHelpViewer::projectHelpLinksResolve()
-{
-    QFile file(helpFilePath(QStringLiteral("KSTR.HLP")));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    QTextDocument document;
-    document.setHtml(html);
-    const QStringList anchors = anchorsOf(document);
-
-    const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
-    int links = 0;
-    for (const QRegularExpressionMatch &match : link.globalMatch(html)) {
-        QVERIFY2(anchors.contains(match.captured(1)), qPrintable(match.captured(1)));
-        ++links;
-    }
-    QVERIFY(links > 0);
-}
-
-void TestHelpViewer::missingHelpIsLookedForBesideTheData()
-{
-    const QString path = helpFilePath(QStringLiteral("NOHELP.HLP"));
-    QVERIFY2(path.endsWith(QStringLiteral("/share/kestra/NOHELP.HLP")), qPrintable(path));
-    QVERIFY(QFileInfo(path).isAbsolute());
 }
 
 QTEST_MAIN(TestHelpViewer)

@@ -1,4 +1,4 @@
-#include "platform/widgets/calendargrid.h"
+#include "controls/calendargrid.h"
 
 #include <QSignalSpy>
 #include <QTest>

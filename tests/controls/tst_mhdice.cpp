@@ -1,4 +1,4 @@
-#include "platform/widgets/mhdice.h"
+#include "controls/mhdice.h"
 
 #include <QSignalSpy>
 #include <QTest>

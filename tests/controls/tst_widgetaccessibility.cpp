@@ -1,11 +1,11 @@
-#include "platform/widgets/bargauge.h"
-#include "platform/widgets/calendargrid.h"
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/mhdice.h"
-#include "platform/widgets/mhgauge.h"
-#include "platform/widgets/piegauge.h"
-#include "platform/widgets/spinbutton.h"
-#include "platform/widgets/widgetaccessibility.h"
+#include "controls/bargauge.h"
+#include "controls/calendargrid.h"
+#include "controls/glyphicons.h"
+#include "controls/mhdice.h"
+#include "controls/mhgauge.h"
+#include "controls/piegauge.h"
+#include "controls/spinbutton.h"
+#include "controls/widgetaccessibility.h"
 
 #include <QAccessible>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "platform/widgets/colorcode.h"
+#include "formsupport/colorcode.h"
 
 #include <QGuiApplication>
 #include <QTest>

@@ -38,7 +38,3 @@ void showHelp(const QString &filePath, int context);
 
 // The help window of showHelp, or null before its first call.
 HelpViewer *helpViewer();
-
-// Where the program finds a help file: beside its other data (<program folder>/../share/kestra),
-// else the copy in the source tree; when neither is there, the place beside the data.
-QString helpFilePath(const QString &fileName);

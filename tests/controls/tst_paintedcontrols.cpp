@@ -1,17 +1,17 @@
-#include "platform/widgets/bargauge.h"
-#include "platform/widgets/calendargrid.h"
-#include "platform/widgets/glyphicons.h"
-#include "platform/widgets/mhdice.h"
-#include "platform/widgets/mhgauge.h"
-#include "platform/widgets/piegauge.h"
-#include "platform/widgets/spinbutton.h"
+#include "controls/bargauge.h"
+#include "controls/calendargrid.h"
+#include "controls/glyphicons.h"
+#include "controls/mhdice.h"
+#include "controls/mhgauge.h"
+#include "controls/piegauge.h"
+#include "controls/spinbutton.h"
+
+#include "controls/imagecolours.h"
 
 #include <QMetaProperty>
 #include <QTest>
 
-#include <functional>
 #include <memory>
-#include <set>
 
 namespace {
 
@@ -51,22 +51,9 @@ std::unique_ptr<QWidget> makeWidget(const QString &kind)
 const QStringList WidgetKinds
     = {"MhDice", "MhGauge", "BarGauge", "PieGauge", "SpinButton", "CalendarGrid"};
 
-const QStringList GlyphNames = {"shrinkwidth", "increasewidth", "decreaseheight", "increaseheight",
-    "startdayofweek", "pieslicecolor", "help", "backgroundcolor", "calendarfont", "spinup",
-    "spindown", "ok", "cancel"};
-
-int colourCount(const QImage &image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return int(colours.size());
-}
-
 } // namespace
 
-class TestPaintedWidgets : public QObject
+class TestPaintedControls : public QObject
 {
     Q_OBJECT
 
@@ -78,16 +65,14 @@ private Q_SLOTS:
     void grabsAtItsNaturalSize();
     void offersThePropertiesTheFormsSet_data();
     void offersThePropertiesTheFormsSet();
-    void glyphImagesLoad_data();
-    void glyphImagesLoad();
 };
 
-void TestPaintedWidgets::initTestCase()
+void TestPaintedControls::initTestCase()
 {
     initWidgetResources();
 }
 
-void TestPaintedWidgets::rendersAtEverySizeAndScale_data()
+void TestPaintedControls::rendersAtEverySizeAndScale_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QSize>("size");
@@ -106,7 +91,7 @@ void TestPaintedWidgets::rendersAtEverySizeAndScale_data()
     }
 }
 
-void TestPaintedWidgets::rendersAtEverySizeAndScale()
+void TestPaintedControls::rendersAtEverySizeAndScale()
 {
     QFETCH(QString, kind);
     QFETCH(QSize, size);
@@ -123,14 +108,14 @@ void TestPaintedWidgets::rendersAtEverySizeAndScale()
         QVERIFY2(colourCount(image) > 2, "the widget drew next to nothing");
 }
 
-void TestPaintedWidgets::grabsAtItsNaturalSize_data()
+void TestPaintedControls::grabsAtItsNaturalSize_data()
 {
     QTest::addColumn<QString>("kind");
     for (const QString &kind : WidgetKinds)
         QTest::newRow(qPrintable(kind)) << kind;
 }
 
-void TestPaintedWidgets::grabsAtItsNaturalSize()
+void TestPaintedControls::grabsAtItsNaturalSize()
 {
     QFETCH(QString, kind);
 
@@ -141,7 +126,7 @@ void TestPaintedWidgets::grabsAtItsNaturalSize()
     QVERIFY(colourCount(picture.toImage()) > 2);
 }
 
-void TestPaintedWidgets::offersThePropertiesTheFormsSet_data()
+void TestPaintedControls::offersThePropertiesTheFormsSet_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QStringList>("properties");
@@ -160,7 +145,7 @@ void TestPaintedWidgets::offersThePropertiesTheFormsSet_data()
         << "CalendarGrid" << QStringList {"StartOfWeek", "Color", "FontColor"};
 }
 
-void TestPaintedWidgets::offersThePropertiesTheFormsSet()
+void TestPaintedControls::offersThePropertiesTheFormsSet()
 {
     QFETCH(QString, kind);
     QFETCH(QStringList, properties);
@@ -175,28 +160,5 @@ void TestPaintedWidgets::offersThePropertiesTheFormsSet()
     }
 }
 
-void TestPaintedWidgets::glyphImagesLoad_data()
-{
-    QTest::addColumn<QString>("name");
-    for (const QString &name : GlyphNames)
-        QTest::newRow(qPrintable(name)) << name;
-    QTest::newRow("with its file ending") << QStringLiteral("help.svg");
-}
-
-void TestPaintedWidgets::glyphImagesLoad()
-{
-    QFETCH(QString, name);
-
-    const QIcon icon = glyphIcon(name);
-    QVERIFY(!icon.isNull());
-    for (const qreal scale : {1.0, 2.0}) {
-        const QImage normal = icon.pixmap(QSize(16, 16), scale).toImage();
-        QCOMPARE(normal.size(), QSize(16, 16) * scale);
-        QVERIFY2(colourCount(normal) > 1, "the image is blank");
-        const QImage disabled = icon.pixmap(QSize(16, 16), scale, QIcon::Disabled).toImage();
-        QVERIFY(disabled != normal);
-    }
-}
-
-QTEST_MAIN(TestPaintedWidgets)
-#include "tst_paintedwidgets.moc"
+QTEST_MAIN(TestPaintedControls)
+#include "tst_paintedcontrols.moc"

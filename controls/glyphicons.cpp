@@ -12,7 +12,7 @@ void initWidgetResources()
     // Q_INIT_RESOURCE declares a function of the global namespace, so it stays out of any
     // namespace; registering twice would list every image twice.
     static const bool registered = [] {
-        Q_INIT_RESOURCE(widgets);
+        Q_INIT_RESOURCE(controls);
         return true;
     }();
     Q_UNUSED(registered);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds a help file: beside its other data (<program folder>/../share/kestra),
+// else the copy in the source tree; when neither is there, the place beside the data.
+QString helpFilePath(const QString &fileName);
