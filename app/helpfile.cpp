@@ -10,8 +10,8 @@ QString helpFilePath(const QString &fileName)
         + QStringLiteral("/../" KESTRA_DATA_DIR "/") + fileName);
     if (QFileInfo::exists(installed))
         return installed;
-    const QString inSources = QStringLiteral(KESTRA_HELP_SOURCE_DIR "/") + fileName;
-    if (QFileInfo::exists(inSources))
-        return inSources;
+    const QString inBuild = QStringLiteral(KESTRA_HELP_BUILD_DIR "/") + fileName;
+    if (QFileInfo::exists(inBuild))
+        return inBuild;
     return installed;
 }

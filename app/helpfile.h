@@ -3,5 +3,5 @@
 #include <QString>
 
 // Where the program finds a help file: beside its other data (<program folder>/../share/kestra),
-// else the copy in the source tree; when neither is there, the place beside the data.
+// else the copy in the build tree; when neither is there, the place beside the data.
 QString helpFilePath(const QString &fileName);

@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     setApplicationTitle(QStringLiteral("Kestra v1.1"));
+    // Wayland compositors match the window to its desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KESTRA_APP_ID));
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     initWidgetResources();
     initWidgetAccessibility();
