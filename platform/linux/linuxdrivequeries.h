@@ -2,14 +2,25 @@
 
 #include "platform/drivequeries.h"
 
-#include <filesystem>
+#include <sys/statvfs.h>
 
-// The drive queries over the drive map of DriveMap, read afresh for every query.
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class LiveDriveMap;
+
+// The drive queries over the drive map of DriveMap, shared by everyone who asks about the same
+// root folder. Geometry comes from the kernel: heads and sectors per track from HDIO_GETGEO where
+// the device node opens, else (for a user who may not open it) the usual 255 and 63 over the
+// size that sysfs gives every user. The media ID comes from udev's database, the device itself,
+// or libblkid's cache.
 class LinuxDriveQueries : public DriveQueries
 {
 public:
-    // rootFolder holds proc/, sys/ and dev/, and the mount points below it; production passes "/".
-    explicit LinuxDriveQueries(std::filesystem::path rootFolder = "/");
+    // rootFolder holds proc/, sys/, dev/ and run/, and the mount points below it; production
+    // passes "/".
+    explicit LinuxDriveQueries(const std::filesystem::path &rootFolder = "/");
 
     DriveType GetDriveType(int driveIndex) const override;
     bool IsCdRomDrive(int driveIndex) const override;
@@ -19,5 +30,10 @@ public:
     std::int64_t DiskTotalBytes(int driveNumber) const override;
 
 private:
-    std::filesystem::path m_rootFolder;
+    // The file-system figures of the volume behind a drive number; nothing for a letter without
+    // a mounted volume or a failed call.
+    std::optional<struct statvfs> volumeStatus(int driveNumber) const;
+    const std::filesystem::path &rootFolder() const;
+
+    std::shared_ptr<LiveDriveMap> m_map;
 };

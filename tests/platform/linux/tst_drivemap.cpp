@@ -137,9 +137,17 @@ void TestDriveMap::containerLetters()
 
     QCOMPARE(letters.mountedVolume(3)->fileSystem, std::string("overlay"));
     QCOMPARE(letters.mountedVolume(3)->device, std::string());
+    // A persistent volume without a block device of its own answers as a fixed disk of its size.
     QCOMPARE(queries.GetDriveType(2), DriveType::Fixed);
     TDeviceParams params;
-    QVERIFY(!queries.GetDeviceParams(2, params));
+    QVERIFY(queries.GetDeviceParams(2, params));
+    QCOMPARE(int(params.deviceType), 5);
+    QCOMPARE(int(params.heads), 255);
+    QCOMPARE(int(params.sectorsPerTrack), 63);
+    QCOMPARE(params.smallTotalSectors + params.largeTotalSectors,
+        quint64(queries.DiskTotalBytes(3) / 512));
+    // Its shared memory is a RAM disk.
+    QVERIFY(!queries.GetDeviceParams(3, params));
 
     QCOMPARE(letters.mountedVolume(4)->mountPoint, std::string("/dev/shm"));
     // The host's disk shows once, at the first of its files.
