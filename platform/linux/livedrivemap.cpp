@@ -11,7 +11,10 @@ std::shared_ptr<LiveDriveMap> LiveDriveMap::ofRootFolder(const std::filesystem::
     static std::map<std::filesystem::path, std::weak_ptr<LiveDriveMap>> maps;
     const std::lock_guard lock(mutex);
     std::erase_if(maps, [](const auto &entry) { return entry.second.expired(); });
-    std::weak_ptr<LiveDriveMap> &entry = maps[rootFolder.lexically_normal()];
+    std::filesystem::path key = rootFolder.lexically_normal();
+    if (!key.has_filename() && key.has_relative_path())
+        key = key.parent_path(); // "/tmp/root/" is "/tmp/root"
+    std::weak_ptr<LiveDriveMap> &entry = maps[key];
     std::shared_ptr<LiveDriveMap> map = entry.lock();
     if (!map) {
         map = std::make_shared<LiveDriveMap>(rootFolder);

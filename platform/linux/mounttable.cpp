@@ -77,12 +77,14 @@ std::string placeKey(const std::string &parentId, std::string_view mountPoint)
     return key;
 }
 
+// Which mounts a path reaches, as the kernel walks a path: from the process's root down, into the
+// topmost mount on each folder it passes.
 class Reachability
 {
 public:
     explicit Reachability(const std::vector<MountEntry> &entries)
         : m_entries(entries)
-        , m_state(entries.size(), State::Unknown)
+        , m_placeState(entries.size(), State::Unknown)
     {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             m_firstWithId.emplace(entries[i].id, i);
@@ -100,39 +102,55 @@ public:
 
     bool reached(std::size_t index)
     {
-        // Up the chain of parents to an entry that decides, then every entry on the way gets
-        // its answer; no recursion, as a table may nest deeply. A loop of parents is not reached.
-        std::vector<std::size_t> chain;
-        std::size_t current = index;
-        std::optional<bool> answer;
-        while (!answer) {
-            if (m_state[current] != State::Unknown) {
-                answer = m_state[current] == State::Reached;
-                break;
-            }
-            m_state[current] = State::Visiting;
-            chain.push_back(current);
-            answer = decidesAlone(current);
-            if (!answer)
-                current = m_firstWithId.at(m_entries[current].parentId);
-        }
-        for (const std::size_t entry : chain)
-            m_state[entry] = *answer ? State::Reached : State::NotReached;
-        return *answer;
+        // A path starts inside the root, so what is stacked on the root is never crossed into.
+        return placeReached(index) && (index == m_root || !hasMountOnTop(index));
     }
 
 private:
     enum class State { Unknown, Visiting, Reached, NotReached };
 
-    // Reached or not whatever its parent is; nothing when that depends on the parent.
-    std::optional<bool> decidesAlone(std::size_t index) const
+    // Whether a path reaches the place where the mount sits, so that it would lead into the mount
+    // were nothing stacked on it. Up the chain of parents to an entry that decides on its own,
+    // then every entry on the way gets the answer; no recursion, as a table may nest deeply.
+    // A loop of parents is not reached.
+    bool placeReached(std::size_t index)
     {
+        std::vector<std::size_t> chain;
+        std::size_t current = index;
+        std::optional<bool> answer;
+        while (!answer) {
+            if (m_placeState[current] != State::Unknown) {
+                answer = m_placeState[current] == State::Reached;
+                break;
+            }
+            m_placeState[current] = State::Visiting;
+            chain.push_back(current);
+            answer = placeDecidedAlone(current);
+            if (!answer)
+                current = m_firstWithId.at(m_entries[current].parentId);
+        }
+        for (const std::size_t entry : chain)
+            m_placeState[entry] = *answer ? State::Reached : State::NotReached;
+        return *answer;
+    }
+
+    // Nothing when the answer is the parent's place's.
+    std::optional<bool> placeDecidedAlone(std::size_t index) const
+    {
+        const MountEntry &entry = m_entries[index];
         if (index == m_root)
             return true;
-        if (isCovered(index))
+        // Another "/" sits on top of the root, or is a stray line of the table.
+        if (entry.mountPoint == "/" || isCoveredInParent(index))
             return false;
         if (isTop(index))
             return true;
+        // A mount on a folder inside its parent needs the parent itself reached (the root always
+        // is); one stacked on the parent's own root is reached through the parent's place.
+        const std::size_t parent = m_firstWithId.at(entry.parentId);
+        if (entry.mountPoint != m_entries[parent].mountPoint && parent != m_root
+            && hasMountOnTop(parent))
+            return false;
         return std::nullopt;
     }
 
@@ -142,18 +160,20 @@ private:
         return entry.parentId == entry.id || !m_firstWithId.contains(entry.parentId);
     }
 
-    // Another "/" than the root is on top of it or a stray line of the table.
-    bool isCovered(std::size_t index) const
+    bool hasMountOnTop(std::size_t index) const
     {
         const MountEntry &entry = m_entries[index];
-        if (entry.mountPoint == "/")
-            return index != m_root;
+        const auto stacked = m_lastAtPlace.find(placeKey(entry.id, entry.mountPoint));
+        return stacked != m_lastAtPlace.end() && stacked->second != index;
+    }
+
+    // A later mount of the same parent on the same point (as older kernels and hand-written
+    // tables list them), or one on a folder above; "/" is the parent's own root, not above.
+    bool isCoveredInParent(std::size_t index) const
+    {
+        const MountEntry &entry = m_entries[index];
         if (m_lastAtPlace.at(placeKey(entry.parentId, entry.mountPoint)) != index)
             return true;
-        const auto stacked = m_lastAtPlace.find(placeKey(entry.id, entry.mountPoint));
-        if (stacked != m_lastAtPlace.end() && stacked->second != index)
-            return true;
-        // A mount of the same parent on a folder above; "/" itself is the parent's own root.
         const std::string_view point = entry.mountPoint;
         for (std::size_t slash = point.find('/', 1); slash != std::string_view::npos;
              slash = point.find('/', slash + 1)) {
@@ -164,7 +184,7 @@ private:
     }
 
     const std::vector<MountEntry> &m_entries;
-    std::vector<State> m_state;
+    std::vector<State> m_placeState;
     std::unordered_map<std::string, std::size_t> m_firstWithId;
     std::unordered_map<std::string, std::size_t> m_lastAtPlace;
     std::optional<std::size_t> m_root;

@@ -76,24 +76,31 @@ std::optional<dev_t> deviceNumberOf(std::string_view text)
 }
 
 // The NAME="value" attributes of a line of libblkid's cache, "<device DEVNO="0x801" TYPE="vfat"
-// ...>/dev/sda1</device>", in order, up to the end of the opening tag.
-std::vector<std::pair<std::string_view, std::string_view>> attributesOf(std::string_view line)
+// ...>/dev/sda1</device>", in order, up to the end of the opening tag. A value keeps a quote or
+// a backslash of its own behind a backslash.
+std::vector<std::pair<std::string_view, std::string>> attributesOf(std::string_view line)
 {
-    std::vector<std::pair<std::string_view, std::string_view>> attributes;
+    std::vector<std::pair<std::string_view, std::string>> attributes;
     const std::string_view opening = "<device ";
     if (!line.starts_with(opening))
         return attributes;
-    line.remove_prefix(opening.size());
+    std::size_t at = opening.size();
     for (;;) {
-        line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
-        const std::size_t equals = line.find("=\"");
-        if (line.empty() || line.front() == '>' || equals == std::string_view::npos)
+        at = line.find_first_not_of(' ', at);
+        const std::size_t equals = line.find("=\"", at);
+        if (at == std::string_view::npos || line[at] == '>' || equals == std::string_view::npos)
             break;
-        const std::size_t end = line.find('"', equals + 2);
-        if (end == std::string_view::npos)
+        std::string value;
+        std::size_t end = equals + 2;
+        for (; end < line.size() && line[end] != '"'; ++end) {
+            if (line[end] == '\\' && end + 1 < line.size())
+                ++end;
+            value += line[end];
+        }
+        if (end >= line.size())
             break;
-        attributes.emplace_back(line.substr(0, equals), line.substr(equals + 2, end - equals - 2));
-        line.remove_prefix(end + 1);
+        attributes.emplace_back(line.substr(at, equals - at), std::move(value));
+        at = end + 1;
     }
     return attributes;
 }
@@ -133,9 +140,9 @@ std::optional<TMediaId> mediaIdOfBlkidCache(std::string_view cache, std::string_
     std::optional<TMediaId> found;
     forEachLine(cache, [&](std::string_view line) {
         std::optional<dev_t> number;
-        std::string_view type;
-        std::string_view uuid;
-        std::string_view label;
+        std::string type;
+        std::string uuid;
+        std::string label;
         for (const auto &[name, value] : attributesOf(line)) {
             unsigned long long devno = 0;
             if (name == "DEVNO" && value.starts_with("0x")

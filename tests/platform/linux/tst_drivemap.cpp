@@ -13,6 +13,7 @@ private Q_SLOTS:
     void desktopLetters();
     void floppyAndEmptyCdRomDrives();
     void containerLetters();
+    void coveredMountsGetNoLetter();
     void noMountTable();
     void garbledMountTable();
 };
@@ -153,6 +154,28 @@ void TestDriveMap::containerLetters()
     // The host's disk shows once, at the first of its files.
     QCOMPARE(letters.mountedVolume(5)->mountPoint, std::string("/etc/resolv.conf"));
     QCOMPARE(letters.mountedVolume(5)->device, std::string("/dev/vda"));
+    QVERIFY(!letters.mountedVolume(6));
+    QCOMPARE(queries.GetDriveType(5), DriveType::NoDrive);
+}
+
+void TestDriveMap::coveredMountsGetNoLetter()
+{
+    // A stick on /mnt/usb, then a RAM disk on /mnt over it and a second one stacked on that.
+    FixtureTree tree;
+    tree.mountTable("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                    "40 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
+                    "41 22 0:60 / /mnt rw - tmpfs tmpfs rw\n"
+                    "42 41 0:61 / /mnt rw - tmpfs tmpfs rw\n"
+                    "43 42 0:62 / /mnt/scratch rw - tmpfs tmpfs rw\n");
+    tree.disk("sda", "8:0", 500000000, false);
+    tree.partition("sda", "sda1", "8:1", 499000000);
+    tree.disk("sdb", "8:16", 30031872, true);
+    tree.partition("sdb", "sdb1", "8:17", 30000);
+    const LinuxDriveLetters letters(tree.root());
+    const LinuxDriveQueries queries(tree.root());
+
+    QCOMPARE(letters.mountedVolume(4)->mountPoint, std::string("/mnt"));
+    QCOMPARE(letters.mountedVolume(5)->mountPoint, std::string("/mnt/scratch"));
     QVERIFY(!letters.mountedVolume(6));
     QCOMPARE(queries.GetDriveType(5), DriveType::NoDrive);
 }
