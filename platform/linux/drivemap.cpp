@@ -127,8 +127,8 @@ DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<Bloc
 
     MappedDrive root;
     root.volume = MountedVolume {"/", std::string(), std::string()};
-    const auto rootMount = std::find_if(
-        mounts.begin(), mounts.end(), [](const MountEntry &mount) { return mount.mountPoint == "/"; });
+    const auto rootMount = std::find_if(mounts.begin(), mounts.end(),
+        [](const MountEntry &mount) { return mount.mountPoint == "/"; });
     if (rootMount != mounts.end()) {
         const BlockDevice *device = blockDeviceOf(*rootMount, devices);
         root = mountedDrive(*rootMount, device);

@@ -205,8 +205,9 @@ bool LinuxDriveQueries::GetDeviceParams(int driveIndex, TDeviceParams &params) c
         if (!drive->volume || isMemoryBacked(drive->volume->fileSystem))
             return false;
         const auto status = statusOf(rootFolder(), *drive->volume);
-        const std::uint64_t bytes
-            = status ? static_cast<std::uint64_t>(bytesOf(status->f_blocks, blockSizeOf(*status))) : 0;
+        const std::uint64_t bytes = status
+            ? static_cast<std::uint64_t>(bytesOf(status->f_blocks, blockSizeOf(*status)))
+            : 0;
         setFixedDiskParams(params, bytes / 512, std::nullopt);
         return true;
     }

@@ -22,7 +22,8 @@ std::string fileText(const fs::path &file)
 }
 
 // The lines of a text, without their ends.
-template<typename Visit> void forEachLine(std::string_view text, Visit visit)
+template<typename Visit>
+void forEachLine(std::string_view text, Visit visit)
 {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -128,7 +129,8 @@ std::optional<TMediaId> mediaIdOfUdevEntry(std::string_view entry)
     if (type.empty() && uuid.empty())
         return std::nullopt;
     // The plain label has its blanks and odd characters replaced; the encoded one keeps them.
-    const std::string trueLabel = encodedLabel.empty() ? std::string(label) : udevDecoded(encodedLabel);
+    const std::string trueLabel
+        = encodedLabel.empty() ? std::string(label) : udevDecoded(encodedLabel);
     return mediaIdOf(type, uuid, trueLabel);
 }
 

@@ -114,12 +114,13 @@ void TestDriveKind::detailText_data()
     QTest::newRow("total past 31 bits")
         << 3 << true << 1 << quint64(0x7FFFFFFF) << true << quint32(1)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=2147483648 Serial No is 1";
-    QTest::newRow("4 TB disk") << 3 << true << 0 << quint64(7814037168) << true << quint32(1)
-                               << "Cyls=1023 Heads=16 sec/trk=63 total sectors=7814037168 Serial No is 1";
-    QTest::newRow("largest counts") << 3 << true << 65535 << quint64(0xFFFFFFFFFFFF0000) << true
-                                    << quint32(1)
-                                    << "Cyls=1023 Heads=16 sec/trk=63 total sectors=18446744073709551615 "
-                                       "Serial No is 1";
+    QTest::newRow("4 TB disk")
+        << 3 << true << 0 << quint64(7814037168) << true << quint32(1)
+        << "Cyls=1023 Heads=16 sec/trk=63 total sectors=7814037168 Serial No is 1";
+    QTest::newRow("largest counts")
+        << 3 << true << 65535 << quint64(0xFFFFFFFFFFFF0000) << true << quint32(1)
+        << "Cyls=1023 Heads=16 sec/trk=63 total sectors=18446744073709551615 "
+           "Serial No is 1";
     QTest::newRow("parameters fail") << 3 << false << 0 << quint64(0) << true << quint32(1) << " ";
     QTest::newRow("no drive") << 0 << true << 0 << quint64(1031121) << true << quint32(1) << " ";
 }

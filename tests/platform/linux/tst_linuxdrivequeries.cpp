@@ -131,16 +131,16 @@ void TestLinuxDriveQueries::rootWithoutBlockDevice_data()
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<int>("kind");
 
-    QTest::newRow("container's overlay") << QByteArray("overlay") << QByteArray("overlay")
-                                         << int(dkFixed);
+    QTest::newRow("container's overlay")
+        << QByteArray("overlay") << QByteArray("overlay") << int(dkFixed);
     QTest::newRow("ZFS dataset") << QByteArray("zfs") << QByteArray("rpool/ROOT/debian")
                                  << int(dkFixed);
     QTest::newRow("btrfs on a device not listed")
         << QByteArray("btrfs") << QByteArray("/dev/mapper/gone") << int(dkFixed);
     QTest::newRow("tmpfs") << QByteArray("tmpfs") << QByteArray("none") << int(dkRamDisk);
     QTest::newRow("ramfs") << QByteArray("ramfs") << QByteArray("none") << int(dkRamDisk);
-    QTest::newRow("the kernel's first root") << QByteArray("rootfs") << QByteArray("rootfs")
-                                             << int(dkRamDisk);
+    QTest::newRow("the kernel's first root")
+        << QByteArray("rootfs") << QByteArray("rootfs") << int(dkRamDisk);
 }
 
 void TestLinuxDriveQueries::rootWithoutBlockDevice()

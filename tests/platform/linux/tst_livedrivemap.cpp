@@ -83,7 +83,8 @@ void TestLiveDriveMap::mountsMadeWhileRunning()
     // Unmounting the stick moves the letters after it up.
     QByteArray withoutStick = DesktopMountTable;
     withoutStick.replace(
-        "37 22 8:1 / /media/alice/MY\\040STICK rw,nosuid,nodev shared:60 - vfat /dev/sda1 rw\n", "");
+        "37 22 8:1 / /media/alice/MY\\040STICK rw,nosuid,nodev shared:60 - vfat /dev/sda1 rw\n",
+        "");
     tree.mountTable(withoutStick);
     QVERIFY(!letters.mountedVolume(11));
     QCOMPARE(letters.mountedVolume(8)->mountPoint, std::string("/media/alice/DISC"));

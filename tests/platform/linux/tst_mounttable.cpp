@@ -16,8 +16,9 @@ namespace {
 // A mountinfo line of a tmpfs, or of another file system.
 QByteArray line(int id, int parent, const QByteArray &mountPoint, const QByteArray &type = "tmpfs")
 {
-    return QByteArray::number(id) + ' ' + QByteArray::number(parent) + " 0:" + QByteArray::number(id)
-        + " / " + mountPoint + " rw,relatime shared:1 - " + type + " none rw\n";
+    return QByteArray::number(id) + ' ' + QByteArray::number(parent)
+        + " 0:" + QByteArray::number(id) + " / " + mountPoint + " rw,relatime shared:1 - " + type
+        + " none rw\n";
 }
 
 QByteArray reachedIds(const QByteArray &table)
@@ -53,8 +54,16 @@ bool enterPrivateMountNamespace()
     return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-enum ChildOutcome { Passed = 0, NoNamespace = 77, FirstRead = 1, Unchanged, Mount, Mounted, Quiet,
-    Unmounted };
+enum ChildOutcome {
+    Passed = 0,
+    NoNamespace = 77,
+    FirstRead = 1,
+    Unchanged,
+    Mount,
+    Mounted,
+    Quiet,
+    Unmounted
+};
 
 // In a private mount namespace: the kernel's table reports a mount and an unmount made after it
 // was read, and nothing when nothing changed.
@@ -96,10 +105,10 @@ private Q_SLOTS:
 
 void TestMountTable::parsesLines()
 {
-    const auto entries = parseMountTable(
-        "36 35 98:0 /mnt1 /mnt/my\\040disk rw,noatime master:1 - ext3 /dev/root rw,errors=continue\n"
-        "garbage\n"
-        "37 35 0:5 / /tab\\011here\\\\ rw - tmpfs tmp\\134fs rw");
+    const auto entries = parseMountTable("36 35 98:0 /mnt1 /mnt/my\\040disk rw,noatime master:1 - "
+                                         "ext3 /dev/root rw,errors=continue\n"
+                                         "garbage\n"
+                                         "37 35 0:5 / /tab\\011here\\\\ rw - tmpfs tmp\\134fs rw");
     QCOMPARE(entries.size(), std::size_t(2));
     QCOMPARE(entries[0].id, std::string("36"));
     QCOMPARE(entries[0].parentId, std::string("35"));
@@ -140,11 +149,10 @@ void TestMountTable::reachable_data()
         << line(1, 1, "/", "rootfs") + line(2, 1, "/proc", "proc") << QByteArray("1 2");
     QTest::newRow("parents that are not listed")
         << line(5, 77, "/a") + line(6, 77, "/b") << QByteArray("5 6");
-    QTest::newRow("a loop of parents") << root + line(2, 3, "/x") + line(3, 2, "/y")
-                                       << QByteArray("1");
-    QTest::newRow("the root's parent is listed: the first root")
-        << line(7, 1, "/", "ext4") + line(1, 7, "/old", "ext4") + line(8, 7, "/")
-        << QByteArray("7 1");
+    QTest::newRow("a loop of parents")
+        << root + line(2, 3, "/x") + line(3, 2, "/y") << QByteArray("1");
+    QTest::newRow("the root's parent is listed: the first root") << line(7, 1, "/", "ext4")
+            + line(1, 7, "/old", "ext4") + line(8, 7, "/") << QByteArray("7 1");
     QTest::newRow("no lines") << QByteArray() << QByteArray();
 }
 

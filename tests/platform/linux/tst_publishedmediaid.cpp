@@ -57,9 +57,8 @@ void TestPublishedMediaId::udevEntry_data()
     QTest::newRow("a partition table, no file system")
         << QByteArray("E:ID_PART_TABLE_TYPE=gpt\nE:ID_PART_TABLE_UUID=12345678-0000\n") << false
         << quint32(0) << QByteArray() << QByteArray();
-    QTest::newRow("only the encoded UUID")
-        << QByteArray("E:ID_FS_UUID_ENC=1234-ABCD\n") << false << quint32(0) << QByteArray()
-        << QByteArray();
+    QTest::newRow("only the encoded UUID") << QByteArray("E:ID_FS_UUID_ENC=1234-ABCD\n") << false
+                                           << quint32(0) << QByteArray() << QByteArray();
     QTest::newRow("empty") << QByteArray() << false << quint32(0) << QByteArray() << QByteArray();
 }
 
@@ -95,8 +94,8 @@ void TestPublishedMediaId::blkidCache_data()
                                << QByteArray("MY STICK");
     QTest::newRow("a device number past 8 bits")
         << stick + nvme << QByteArray("259:3") << true << quint32(0x0A1B2C3D) << QByteArray();
-    QTest::newRow("another device") << stick + nvme << QByteArray("8:2") << false << quint32(0)
-                                    << QByteArray();
+    QTest::newRow("another device")
+        << stick + nvme << QByteArray("8:2") << false << quint32(0) << QByteArray();
     QTest::newRow("a device without a file system")
         << blkidLine(8, 1, "PTTYPE=\"gpt\"") << QByteArray("8:1") << false << quint32(0)
         << QByteArray();
