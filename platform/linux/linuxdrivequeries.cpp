@@ -158,6 +158,17 @@ std::optional<struct statvfs> statusOf(const fs::path &rootFolder, const Mounted
     return status;
 }
 
+// The file-system figures of the volume behind a drive number; nothing for a letter without a
+// mounted volume or a failed call.
+std::optional<struct statvfs> volumeStatus(LiveDriveMap &liveMap, int driveNumber)
+{
+    const auto map = liveMap.current();
+    const MappedDrive *drive = map->drive(driveNumber - 1);
+    if (!drive || !drive->volume)
+        return std::nullopt;
+    return statusOf(liveMap.rootFolder(), *drive->volume);
+}
+
 } // namespace
 
 LinuxDriveQueries::LinuxDriveQueries(const std::filesystem::path &rootFolder)
@@ -244,23 +255,14 @@ bool LinuxDriveQueries::GetMediaId(int driveNumber, TMediaId &info) const
 
 std::int64_t LinuxDriveQueries::DiskFreeBytes(int driveNumber) const
 {
-    const auto status = volumeStatus(driveNumber);
+    const auto status = volumeStatus(*m_map, driveNumber);
     return status ? bytesOf(status->f_bavail, blockSizeOf(*status)) : -1;
 }
 
 std::int64_t LinuxDriveQueries::DiskTotalBytes(int driveNumber) const
 {
-    const auto status = volumeStatus(driveNumber);
+    const auto status = volumeStatus(*m_map, driveNumber);
     return status ? bytesOf(status->f_blocks, blockSizeOf(*status)) : -1;
-}
-
-std::optional<struct statvfs> LinuxDriveQueries::volumeStatus(int driveNumber) const
-{
-    const auto map = m_map->current();
-    const MappedDrive *drive = map->drive(driveNumber - 1);
-    if (!drive || !drive->volume)
-        return std::nullopt;
-    return statusOf(rootFolder(), *drive->volume);
 }
 
 const std::filesystem::path &LinuxDriveQueries::rootFolder() const

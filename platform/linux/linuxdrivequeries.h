@@ -2,11 +2,8 @@
 
 #include "platform/drivequeries.h"
 
-#include <sys/statvfs.h>
-
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 class LiveDriveMap;
 
@@ -30,9 +27,6 @@ public:
     std::int64_t DiskTotalBytes(int driveNumber) const override;
 
 private:
-    // The file-system figures of the volume behind a drive number; nothing for a letter without
-    // a mounted volume or a failed call.
-    std::optional<struct statvfs> volumeStatus(int driveNumber) const;
     const std::filesystem::path &rootFolder() const;
 
     std::shared_ptr<LiveDriveMap> m_map;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -259,6 +260,8 @@ std::string MountTableFile::readText()
     std::array<char, 65536> buffer;
     for (;;) {
         const ssize_t length = ::read(descriptor, buffer.data(), buffer.size());
+        if (length < 0 && errno == EINTR)
+            continue;
         if (length <= 0)
             break;
         text.append(buffer.data(), static_cast<std::size_t>(length));

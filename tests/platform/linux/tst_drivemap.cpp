@@ -101,8 +101,7 @@ void TestDriveMap::floppyAndEmptyCdRomDrives()
     tree.mountTable(FloppyMountTable);
     tree.disk("fd0", "2:0", 8, true);
     tree.write("sys/block/fd0/device/cmos", "4\n");
-    tree.disk("sda", "8:0", 500000000, false);
-    tree.partition("sda", "sda1", "8:1", 499000000);
+    tree.rootDisk();
     tree.disk("sr10", "11:10", 0, true);
     tree.disk("sr2", "11:2", 0, true);
     tree.disk("sr0", "11:0", 0, true);
@@ -162,13 +161,12 @@ void TestDriveMap::coveredMountsGetNoLetter()
 {
     // A stick on /mnt/usb, then a RAM disk on /mnt over it and a second one stacked on that.
     FixtureTree tree;
-    tree.mountTable("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                    "40 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
-                    "41 22 0:60 / /mnt rw - tmpfs tmpfs rw\n"
-                    "42 41 0:61 / /mnt rw - tmpfs tmpfs rw\n"
-                    "43 42 0:62 / /mnt/scratch rw - tmpfs tmpfs rw\n");
-    tree.disk("sda", "8:0", 500000000, false);
-    tree.partition("sda", "sda1", "8:1", 499000000);
+    tree.mountTable(QByteArray(RootOnFirstPartition)
+        + "40 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
+          "41 22 0:60 / /mnt rw - tmpfs tmpfs rw\n"
+          "42 41 0:61 / /mnt rw - tmpfs tmpfs rw\n"
+          "43 42 0:62 / /mnt/scratch rw - tmpfs tmpfs rw\n");
+    tree.rootDisk();
     tree.disk("sdb", "8:16", 30031872, true);
     tree.partition("sdb", "sdb1", "8:17", 30000);
     const LinuxDriveLetters letters(tree.root());

@@ -93,10 +93,9 @@ void TestLinuxDriveQueries::desktopDeviceParams()
 void TestLinuxDriveQueries::largeDiskKeepsItsSectorCount()
 {
     FixtureTree tree;
-    tree.mountTable("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                    "23 22 8:17 / /srv/data rw - xfs /dev/sdb1 rw\n");
-    tree.disk("sda", "8:0", 500000000, false);
-    tree.partition("sda", "sda1", "8:1", 499000000);
+    tree.mountTable(
+        QByteArray(RootOnFirstPartition) + "23 22 8:17 / /srv/data rw - xfs /dev/sdb1 rw\n");
+    tree.rootDisk();
     tree.disk("sdb", "8:16", 7814037168, false);
     tree.partition("sdb", "sdb1", "8:17", 7814035120);
     const LinuxDriveQueries queries(tree.root());
@@ -179,12 +178,11 @@ void TestLinuxDriveQueries::rootWithoutBlockDevice()
 void TestLinuxDriveQueries::cdRomsAndDrivesWithoutMedium()
 {
     FixtureTree tree;
-    tree.mountTable("22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
-                    "30 22 8:33 / /media/alice/ISO ro - iso9660 /dev/sdc1 ro\n"
-                    "31 22 8:16 / /media/alice/CARD rw - vfat /dev/sdb rw\n"
-                    "32 22 11:0 / /media/alice/DVD ro - udf /dev/sr0 ro\n");
-    tree.disk("sda", "8:0", 500000000, false);
-    tree.partition("sda", "sda1", "8:1", 499000000);
+    tree.mountTable(QByteArray(RootOnFirstPartition)
+        + "30 22 8:33 / /media/alice/ISO ro - iso9660 /dev/sdc1 ro\n"
+          "31 22 8:16 / /media/alice/CARD rw - vfat /dev/sdb rw\n"
+          "32 22 11:0 / /media/alice/DVD ro - udf /dev/sr0 ro\n");
+    tree.rootDisk();
     tree.disk("sdb", "8:16", 0, true); // the card was pulled out
     tree.disk("sdc", "8:32", 4000000, true);
     tree.partition("sdc", "sdc1", "8:33", 3999000);
