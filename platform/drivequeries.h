@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
-// The fields of the DOS device-parameter record that the program reads.
+// The fields of the DOS device-parameter record that the program reads. The large form of the
+// sector count is 64 bits, not DOS's 32: a disk of 2 TiB or more has more sectors than 32 bits
+// hold, and the record must still give its true count.
 struct TDeviceParams
 {
     std::uint8_t deviceType = 0; // 0, 1, 2, 7, 9 floppies by capacity, 5 fixed disk
@@ -11,7 +13,7 @@ struct TDeviceParams
     std::uint16_t smallTotalSectors = 0; // the 16-bit count, 0 when the large form is used
     std::uint16_t sectorsPerTrack = 0;
     std::uint16_t heads = 0;
-    std::uint32_t largeTotalSectors = 0; // the 32-bit count, 0 when the small form is used
+    std::uint64_t largeTotalSectors = 0; // the large count, 0 when the small form is used
 };
 
 // The answer of the DOS media-ID request; all zero and empty when it fails.
@@ -40,7 +42,9 @@ public:
 
     virtual DriveType GetDriveType(int driveIndex) const = 0;
     virtual bool IsCdRomDrive(int driveIndex) const = 0;
-    // Fills params and answers true, or leaves params as they were and answers false.
+    // The parameters of the drive's default medium: fills params and answers true, or leaves
+    // params as they were and answers false (network, CD-ROM and RAM drives, a drive without a
+    // medium; an empty floppy drive answers with its format).
     virtual bool GetDeviceParams(int driveIndex, TDeviceParams &params) const = 0;
     // Clears info first, so a failure leaves it all zero.
     virtual bool GetMediaId(int driveNumber, TMediaId &info) const = 0;

@@ -19,11 +19,10 @@ std::string DriveDetailText(const DriveQueries &queries, int driveNumber)
     if (!queries.GetDeviceParams(driveNumber - 1, params))
         return " ";
 
-    // The two counts are added in 32 bits and shown signed, as the record holds them.
-    const auto totalSectors = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(params.smallTotalSectors) + params.largeTotalSectors);
+    // Added in 64 bits: a sum in 32 bits would wrap for every disk of 1 TiB or more.
+    const std::uint64_t totalSectors = params.smallTotalSectors + params.largeTotalSectors;
     return cutToShort("Cyls=" + integerText(params.cylinders)
         + " Heads=" + integerText(params.heads) + " sec/trk=" + integerText(params.sectorsPerTrack)
-        + " total sectors=" + integerText(totalSectors) + " Serial No is "
+        + " total sectors=" + std::to_string(totalSectors) + " Serial No is "
         + integerText(static_cast<std::int32_t>(info.volumeSerial)));
 }

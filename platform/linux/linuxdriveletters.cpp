@@ -1,18 +1,19 @@
 #include "linuxdriveletters.h"
 
 #include "drivemap.h"
+#include "livedrivemap.h"
 
-LinuxDriveLetters::LinuxDriveLetters(std::filesystem::path rootFolder)
-    : m_rootFolder(std::move(rootFolder))
+LinuxDriveLetters::LinuxDriveLetters(const std::filesystem::path &rootFolder)
+    : m_map(LiveDriveMap::ofRootFolder(rootFolder))
 {
 }
 
 MountedVolumes LinuxDriveLetters::mountedVolumes() const
 {
-    const DriveMap map = DriveMap::read(m_rootFolder);
+    const auto map = m_map->current();
     MountedVolumes volumes;
     for (int index = 0; index < DriveLetterCount; ++index) {
-        if (const MappedDrive *drive = map.drive(index))
+        if (const MappedDrive *drive = map->drive(index))
             volumes[static_cast<std::size_t>(index)] = drive->volume;
     }
     return volumes;
@@ -20,8 +21,8 @@ MountedVolumes LinuxDriveLetters::mountedVolumes() const
 
 std::optional<MountedVolume> LinuxDriveLetters::mountedVolume(int driveNumber) const
 {
-    const DriveMap map = DriveMap::read(m_rootFolder);
-    const MappedDrive *drive = map.drive(driveNumber - 1);
+    const auto map = m_map->current();
+    const MappedDrive *drive = map->drive(driveNumber - 1);
     if (!drive)
         return std::nullopt;
     return drive->volume;

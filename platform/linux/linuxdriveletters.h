@@ -3,18 +3,21 @@
 #include "platform/driveletters.h"
 
 #include <filesystem>
+#include <memory>
 
-// The drive letters of DriveMap, read afresh for every query.
+class LiveDriveMap;
+
+// The drive letters of DriveMap, from the drive map shared by everyone who asks about the same
+// root folder.
 class LinuxDriveLetters : public DriveLetters
 {
 public:
     // rootFolder holds proc/ and sys/; production passes "/".
-    explicit LinuxDriveLetters(std::filesystem::path rootFolder = "/");
+    explicit LinuxDriveLetters(const std::filesystem::path &rootFolder = "/");
 
     std::optional<MountedVolume> mountedVolume(int driveNumber) const override;
-    // From one reading of the mount table.
     MountedVolumes mountedVolumes() const override;
 
 private:
-    std::filesystem::path m_rootFolder;
+    std::shared_ptr<LiveDriveMap> m_map;
 };

@@ -1,7 +1,10 @@
 #include "linuxdrivequeries.h"
 
+#include "blockdevices.h"
 #include "drivemap.h"
+#include "livedrivemap.h"
 #include "mediaidprobe.h"
+#include "publishedmediaid.h"
 
 #include <fcntl.h>
 #include <linux/hdreg.h>
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <fstream>
 #include <limits>
 
@@ -43,12 +47,20 @@ constexpr std::array<FloppyFormat, 5> FloppyFormats = {{
 constexpr std::size_t StandardFloppy = 3;
 constexpr int OtherTwoPointEightyEightCmosType = 6;
 
+// The size in 512-byte sectors that the kernel publishes; 0 without a medium.
 std::uint64_t sectorCount(const fs::path &deviceFolder)
 {
-    std::ifstream in(deviceFolder / "size");
+    const std::string text = firstLine(deviceFolder / "size");
     std::uint64_t sectors = 0;
-    in >> sectors;
-    return in ? sectors : 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), sectors);
+    return read.ec == std::errc() ? sectors : 0;
+}
+
+// The volumes that live in memory: gone with the machine's power, like a DOS RAM disk. rootfs is
+// the kernel's first root, a ramfs or tmpfs.
+bool isMemoryBacked(const std::string &fileSystem)
+{
+    return fileSystem == "tmpfs" || fileSystem == "ramfs" || fileSystem == "rootfs";
 }
 
 // The disk's own size when one is in the drive, else the drive's format as the floppy driver
@@ -94,8 +106,31 @@ void setTotalSectors(TDeviceParams &params, std::uint64_t sectors)
         params.largeTotalSectors = 0;
     } else {
         params.smallTotalSectors = 0;
-        params.largeTotalSectors = static_cast<std::uint32_t>(sectors);
+        params.largeTotalSectors = sectors;
     }
+}
+
+void setFloppyParams(TDeviceParams &params, const FloppyFormat &format)
+{
+    params.deviceType = format.deviceType;
+    params.cylinders = format.cylinders;
+    params.heads = format.heads;
+    params.sectorsPerTrack = format.sectorsPerTrack;
+    setTotalSectors(params, format.sectors);
+}
+
+// A fixed disk of that many sectors, with the kernel's heads and sectors per track where it
+// gives them and the usual 255 and 63 otherwise.
+void setFixedDiskParams(
+    TDeviceParams &params, std::uint64_t sectors, const std::optional<hd_geometry> &geometry)
+{
+    params.deviceType = FixedDiskDeviceType;
+    params.heads = geometry ? geometry->heads : DefaultHeads;
+    params.sectorsPerTrack = geometry ? geometry->sectors : DefaultSectorsPerTrack;
+    // The kernel's own cylinder count is 16 bits and wraps on large disks.
+    const std::uint64_t cylinders = sectors / (params.heads * params.sectorsPerTrack);
+    params.cylinders = static_cast<std::uint16_t>(std::min<std::uint64_t>(cylinders, 65535));
+    setTotalSectors(params, sectors);
 }
 
 std::int64_t bytesOf(std::uint64_t blocks, std::uint64_t blockSize)
@@ -112,15 +147,9 @@ std::uint64_t blockSizeOf(const struct statvfs &status)
     return status.f_frsize ? status.f_frsize : status.f_bsize;
 }
 
-// The file-system figures of the volume behind a drive number; nothing for a letter without
-// a mounted volume or a failed call.
-std::optional<struct statvfs> volumeStatus(const fs::path &rootFolder, int driveNumber)
+std::optional<struct statvfs> statusOf(const fs::path &rootFolder, const MountedVolume &volume)
 {
-    const DriveMap map = DriveMap::read(rootFolder);
-    const MappedDrive *drive = map.drive(driveNumber - 1);
-    if (!drive || !drive->volume)
-        return std::nullopt;
-    const fs::path mountPoint = rootFolder / fs::path(drive->volume->mountPoint).relative_path();
+    const fs::path mountPoint = rootFolder / fs::path(volume.mountPoint).relative_path();
     struct statvfs status
     {
     };
@@ -129,17 +158,28 @@ std::optional<struct statvfs> volumeStatus(const fs::path &rootFolder, int drive
     return status;
 }
 
+// The file-system figures of the volume behind a drive number; nothing for a letter without a
+// mounted volume or a failed call.
+std::optional<struct statvfs> volumeStatus(LiveDriveMap &liveMap, int driveNumber)
+{
+    const auto map = liveMap.current();
+    const MappedDrive *drive = map->drive(driveNumber - 1);
+    if (!drive || !drive->volume)
+        return std::nullopt;
+    return statusOf(liveMap.rootFolder(), *drive->volume);
+}
+
 } // namespace
 
-LinuxDriveQueries::LinuxDriveQueries(std::filesystem::path rootFolder)
-    : m_rootFolder(std::move(rootFolder))
+LinuxDriveQueries::LinuxDriveQueries(const std::filesystem::path &rootFolder)
+    : m_map(LiveDriveMap::ofRootFolder(rootFolder))
 {
 }
 
 DriveType LinuxDriveQueries::GetDriveType(int driveIndex) const
 {
-    const DriveMap map = DriveMap::read(m_rootFolder);
-    const MappedDrive *drive = map.drive(driveIndex);
+    const auto map = m_map->current();
+    const MappedDrive *drive = map->drive(driveIndex);
     if (!drive)
         return DriveType::NoDrive;
     if (drive->cdRom || drive->network)
@@ -151,58 +191,81 @@ DriveType LinuxDriveQueries::GetDriveType(int driveIndex) const
 
 bool LinuxDriveQueries::IsCdRomDrive(int driveIndex) const
 {
-    const DriveMap map = DriveMap::read(m_rootFolder);
-    const MappedDrive *drive = map.drive(driveIndex);
+    const auto map = m_map->current();
+    const MappedDrive *drive = map->drive(driveIndex);
     return drive && drive->cdRom;
 }
 
 bool LinuxDriveQueries::GetDeviceParams(int driveIndex, TDeviceParams &params) const
 {
-    const DriveMap map = DriveMap::read(m_rootFolder);
-    const MappedDrive *drive = map.drive(driveIndex);
-    if (!drive || drive->blockName.empty())
+    const auto map = m_map->current();
+    const MappedDrive *drive = map->drive(driveIndex);
+    // Network and CD-ROM extension drives answer no generic request.
+    if (!drive || drive->network || drive->cdRom)
         return false;
 
+    // The request asks for the drive's default medium, so an empty floppy drive answers too.
     if (drive->floppy) {
-        const FloppyFormat &format = floppyFormatOf(drive->sysfsFolder);
-        params.deviceType = format.deviceType;
-        params.cylinders = format.cylinders;
-        params.heads = format.heads;
-        params.sectorsPerTrack = format.sectorsPerTrack;
-        setTotalSectors(params, format.sectors);
+        setFloppyParams(params, floppyFormatOf(drive->sysfsFolder));
+        return true;
+    }
+
+    if (drive->blockName.empty()) {
+        // A RAM disk has no parameters; a persistent volume without one block device of its own
+        // (ZFS, an overlay root) answers as a fixed disk of its size.
+        if (!drive->volume || isMemoryBacked(drive->volume->fileSystem))
+            return false;
+        const auto status = statusOf(rootFolder(), *drive->volume);
+        const std::uint64_t bytes = status
+            ? static_cast<std::uint64_t>(bytesOf(status->f_blocks, blockSizeOf(*status)))
+            : 0;
+        setFixedDiskParams(params, bytes / 512, std::nullopt);
         return true;
     }
 
     const std::uint64_t sectors = sectorCount(drive->sysfsFolder);
-    const auto geometry = kernelGeometry(m_rootFolder / "dev" / drive->blockName);
-    params.deviceType = FixedDiskDeviceType;
-    params.heads = geometry ? geometry->heads : DefaultHeads;
-    params.sectorsPerTrack = geometry ? geometry->sectors : DefaultSectorsPerTrack;
-    // The kernel's own cylinder count is 16 bits and wraps on large disks.
-    const std::uint64_t cylinders = sectors / (params.heads * params.sectorsPerTrack);
-    params.cylinders = static_cast<std::uint16_t>(std::min<std::uint64_t>(cylinders, 65535));
-    setTotalSectors(params, sectors);
+    if (sectors == 0)
+        return false; // no medium in the drive
+    setFixedDiskParams(params, sectors, kernelGeometry(rootFolder() / "dev" / drive->blockName));
     return true;
 }
 
 bool LinuxDriveQueries::GetMediaId(int driveNumber, TMediaId &info) const
 {
     info = TMediaId();
-    const DriveMap map = DriveMap::read(m_rootFolder);
-    const MappedDrive *drive = map.drive(driveNumber - 1);
+    const auto map = m_map->current();
+    const MappedDrive *drive = map->drive(driveNumber - 1);
     if (!drive || drive->blockName.empty())
         return false;
-    return probeMediaId(m_rootFolder / "dev" / drive->blockName, info);
+    // What udev recorded is there for every user and opens no device; the device itself answers
+    // for the drives udev leaves out (floppies) where it can be opened; libblkid's cache comes
+    // last, as only a probe of the administrator's brings it up to date.
+    if (auto recorded = udevMediaId(rootFolder(), drive->deviceNumber)) {
+        info = *recorded;
+        return true;
+    }
+    if (probeMediaId(rootFolder() / "dev" / drive->blockName, info))
+        return true;
+    if (auto cached = blkidCacheMediaId(rootFolder(), drive->deviceNumber)) {
+        info = *cached;
+        return true;
+    }
+    return false;
 }
 
 std::int64_t LinuxDriveQueries::DiskFreeBytes(int driveNumber) const
 {
-    const auto status = volumeStatus(m_rootFolder, driveNumber);
+    const auto status = volumeStatus(*m_map, driveNumber);
     return status ? bytesOf(status->f_bavail, blockSizeOf(*status)) : -1;
 }
 
 std::int64_t LinuxDriveQueries::DiskTotalBytes(int driveNumber) const
 {
-    const auto status = volumeStatus(m_rootFolder, driveNumber);
+    const auto status = volumeStatus(*m_map, driveNumber);
     return status ? bytesOf(status->f_blocks, blockSizeOf(*status)) : -1;
+}
+
+const std::filesystem::path &LinuxDriveQueries::rootFolder() const
+{
+    return m_map->rootFolder();
 }

@@ -3,13 +3,21 @@
 #include "platform/drivequeries.h"
 
 #include <filesystem>
+#include <memory>
 
-// The drive queries over the drive map of DriveMap, read afresh for every query.
+class LiveDriveMap;
+
+// The drive queries over the drive map of DriveMap, shared by everyone who asks about the same
+// root folder. Geometry comes from the kernel: heads and sectors per track from HDIO_GETGEO where
+// the device node opens, else (for a user who may not open it) the usual 255 and 63 over the
+// size that sysfs gives every user. The media ID comes from udev's database, the device itself,
+// or libblkid's cache.
 class LinuxDriveQueries : public DriveQueries
 {
 public:
-    // rootFolder holds proc/, sys/ and dev/, and the mount points below it; production passes "/".
-    explicit LinuxDriveQueries(std::filesystem::path rootFolder = "/");
+    // rootFolder holds proc/, sys/, dev/ and run/, and the mount points below it; production
+    // passes "/".
+    explicit LinuxDriveQueries(const std::filesystem::path &rootFolder = "/");
 
     DriveType GetDriveType(int driveIndex) const override;
     bool IsCdRomDrive(int driveIndex) const override;
@@ -19,5 +27,7 @@ public:
     std::int64_t DiskTotalBytes(int driveNumber) const override;
 
 private:
-    std::filesystem::path m_rootFolder;
+    const std::filesystem::path &rootFolder() const;
+
+    std::shared_ptr<LiveDriveMap> m_map;
 };

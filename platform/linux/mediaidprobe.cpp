@@ -45,6 +45,15 @@ std::uint32_t volumeSerialOf(std::string_view fileSystemType, std::string_view u
     return static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
 }
 
+TMediaId mediaIdOf(std::string_view fileSystemType, std::string_view uuid, std::string_view label)
+{
+    TMediaId info;
+    info.volumeSerial = volumeSerialOf(fileSystemType, uuid);
+    info.volumeLabel = cutToShort(std::string(label.substr(0, label.find('\0'))), LabelLength);
+    info.fileSystemType = cutToShort(std::string(fileSystemType), FileSystemTypeLength);
+    return info;
+}
+
 bool probeMediaId(const std::string &devicePath, TMediaId &info)
 {
     info = TMediaId();
@@ -57,13 +66,10 @@ bool probeMediaId(const std::string &devicePath, TMediaId &info)
         probe.get(), BLKID_SUBLKS_LABEL | BLKID_SUBLKS_UUID | BLKID_SUBLKS_TYPE);
     if (blkid_do_safeprobe(probe.get()) != 0)
         return false;
-    const std::string type = probedValue(probe.get(), "TYPE");
-    info.volumeSerial = volumeSerialOf(type, probedValue(probe.get(), "UUID"));
     // FAT keeps a label in its boot sector as well as in its root folder.
     std::string label = probedValue(probe.get(), "LABEL");
     if (label.empty())
         label = probedValue(probe.get(), "LABEL_FATBOOT");
-    info.volumeLabel = cutToShort(label, LabelLength);
-    info.fileSystemType = cutToShort(type, FileSystemTypeLength);
+    info = mediaIdOf(probedValue(probe.get(), "TYPE"), probedValue(probe.get(), "UUID"), label);
     return true;
 }

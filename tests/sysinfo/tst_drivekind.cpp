@@ -88,34 +88,41 @@ void TestDriveKind::detailText_data()
     QTest::addColumn<int>("driveType");
     QTest::addColumn<bool>("paramsAnswer");
     QTest::addColumn<int>("smallTotal");
-    QTest::addColumn<quint32>("largeTotal");
+    QTest::addColumn<quint64>("largeTotal");
     QTest::addColumn<bool>("mediaIdAnswers");
     QTest::addColumn<quint32>("serial");
     QTest::addColumn<QString>("text");
 
     QTest::newRow("hard disk")
-        << 3 << true << 0 << quint32(1031121) << true << quint32(12345678)
+        << 3 << true << 0 << quint64(1031121) << true << quint32(12345678)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=1031121 Serial No is 12345678";
     QTest::newRow("serial with the top bit set")
-        << 3 << true << 0 << quint32(1031121) << true << quint32(0xFFFFFFFF)
+        << 3 << true << 0 << quint64(1031121) << true << quint32(0xFFFFFFFF)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=1031121 Serial No is -1";
     QTest::newRow("serial 0")
-        << 3 << true << 0 << quint32(1031121) << true << quint32(0)
+        << 3 << true << 0 << quint64(1031121) << true << quint32(0)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=1031121 Serial No is 0";
     QTest::newRow("media ID fails")
-        << 3 << true << 0 << quint32(1031121) << false << quint32(0x1234ABCD)
+        << 3 << true << 0 << quint64(1031121) << false << quint32(0x1234ABCD)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=1031121 Serial No is 0";
     QTest::newRow("small total only")
-        << 2 << true << 2880 << quint32(0) << true << quint32(0x1234ABCD)
+        << 2 << true << 2880 << quint64(0) << true << quint32(0x1234ABCD)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=2880 Serial No is 305441741";
     QTest::newRow("both totals are added")
-        << 3 << true << 100 << quint32(1000) << true << quint32(1)
+        << 3 << true << 100 << quint64(1000) << true << quint32(1)
         << "Cyls=1023 Heads=16 sec/trk=63 total sectors=1100 Serial No is 1";
-    QTest::newRow("total wraps to negative")
-        << 3 << true << 1 << quint32(0x7FFFFFFF) << true << quint32(1)
-        << "Cyls=1023 Heads=16 sec/trk=63 total sectors=-2147483648 Serial No is 1";
-    QTest::newRow("parameters fail") << 3 << false << 0 << quint32(0) << true << quint32(1) << " ";
-    QTest::newRow("no drive") << 0 << true << 0 << quint32(1031121) << true << quint32(1) << " ";
+    QTest::newRow("total past 31 bits")
+        << 3 << true << 1 << quint64(0x7FFFFFFF) << true << quint32(1)
+        << "Cyls=1023 Heads=16 sec/trk=63 total sectors=2147483648 Serial No is 1";
+    QTest::newRow("4 TB disk")
+        << 3 << true << 0 << quint64(7814037168) << true << quint32(1)
+        << "Cyls=1023 Heads=16 sec/trk=63 total sectors=7814037168 Serial No is 1";
+    QTest::newRow("largest counts")
+        << 3 << true << 65535 << quint64(0xFFFFFFFFFFFF0000) << true << quint32(1)
+        << "Cyls=1023 Heads=16 sec/trk=63 total sectors=18446744073709551615 "
+           "Serial No is 1";
+    QTest::newRow("parameters fail") << 3 << false << 0 << quint64(0) << true << quint32(1) << " ";
+    QTest::newRow("no drive") << 0 << true << 0 << quint64(1031121) << true << quint32(1) << " ";
 }
 
 void TestDriveKind::detailText()
@@ -123,7 +130,7 @@ void TestDriveKind::detailText()
     QFETCH(int, driveType);
     QFETCH(bool, paramsAnswer);
     QFETCH(int, smallTotal);
-    QFETCH(quint32, largeTotal);
+    QFETCH(quint64, largeTotal);
     QFETCH(bool, mediaIdAnswers);
     QFETCH(quint32, serial);
     QFETCH(QString, text);

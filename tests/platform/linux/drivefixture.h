@@ -50,6 +50,10 @@ inline const char ContainerMountTable[]
 610 600 254:0 /docker/abc/hosts /etc/hosts rw,relatime - ext4 /dev/vda rw
 )";
 
+// The first line of the small tables below: the root file system on sda1 (see rootDisk()).
+inline const char RootOnFirstPartition[]
+    = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
+
 // A floppy drive without a disk and three CD-ROM drives without discs.
 inline const char FloppyMountTable[] = R"(22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw
 23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw
@@ -89,6 +93,13 @@ public:
         write(folder + "dev", number + "\n");
         write(folder + "size", QByteArray::number(sectors) + "\n");
         write(folder + "partition", "1\n");
+    }
+
+    // A fixed disk whose first partition holds the root of RootOnFirstPartition.
+    void rootDisk()
+    {
+        disk("sda", "8:0", 500000000, false);
+        partition("sda", "sda1", "8:1", 499000000);
     }
 
     void desktop()

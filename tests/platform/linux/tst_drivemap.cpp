@@ -13,6 +13,7 @@ private Q_SLOTS:
     void desktopLetters();
     void floppyAndEmptyCdRomDrives();
     void containerLetters();
+    void coveredMountsGetNoLetter();
     void noMountTable();
     void garbledMountTable();
 };
@@ -100,8 +101,7 @@ void TestDriveMap::floppyAndEmptyCdRomDrives()
     tree.mountTable(FloppyMountTable);
     tree.disk("fd0", "2:0", 8, true);
     tree.write("sys/block/fd0/device/cmos", "4\n");
-    tree.disk("sda", "8:0", 500000000, false);
-    tree.partition("sda", "sda1", "8:1", 499000000);
+    tree.rootDisk();
     tree.disk("sr10", "11:10", 0, true);
     tree.disk("sr2", "11:2", 0, true);
     tree.disk("sr0", "11:0", 0, true);
@@ -137,14 +137,43 @@ void TestDriveMap::containerLetters()
 
     QCOMPARE(letters.mountedVolume(3)->fileSystem, std::string("overlay"));
     QCOMPARE(letters.mountedVolume(3)->device, std::string());
+    // A persistent volume without a block device of its own answers as a fixed disk of its size.
     QCOMPARE(queries.GetDriveType(2), DriveType::Fixed);
     TDeviceParams params;
-    QVERIFY(!queries.GetDeviceParams(2, params));
+    QVERIFY(queries.GetDeviceParams(2, params));
+    QCOMPARE(int(params.deviceType), 5);
+    QCOMPARE(int(params.heads), 255);
+    QCOMPARE(int(params.sectorsPerTrack), 63);
+    QCOMPARE(params.smallTotalSectors + params.largeTotalSectors,
+        quint64(queries.DiskTotalBytes(3) / 512));
+    // Its shared memory is a RAM disk.
+    QVERIFY(!queries.GetDeviceParams(3, params));
 
     QCOMPARE(letters.mountedVolume(4)->mountPoint, std::string("/dev/shm"));
     // The host's disk shows once, at the first of its files.
     QCOMPARE(letters.mountedVolume(5)->mountPoint, std::string("/etc/resolv.conf"));
     QCOMPARE(letters.mountedVolume(5)->device, std::string("/dev/vda"));
+    QVERIFY(!letters.mountedVolume(6));
+    QCOMPARE(queries.GetDriveType(5), DriveType::NoDrive);
+}
+
+void TestDriveMap::coveredMountsGetNoLetter()
+{
+    // A stick on /mnt/usb, then a RAM disk on /mnt over it and a second one stacked on that.
+    FixtureTree tree;
+    tree.mountTable(QByteArray(RootOnFirstPartition)
+        + "40 22 8:17 / /mnt/usb rw - vfat /dev/sdb1 rw\n"
+          "41 22 0:60 / /mnt rw - tmpfs tmpfs rw\n"
+          "42 41 0:61 / /mnt rw - tmpfs tmpfs rw\n"
+          "43 42 0:62 / /mnt/scratch rw - tmpfs tmpfs rw\n");
+    tree.rootDisk();
+    tree.disk("sdb", "8:16", 30031872, true);
+    tree.partition("sdb", "sdb1", "8:17", 30000);
+    const LinuxDriveLetters letters(tree.root());
+    const LinuxDriveQueries queries(tree.root());
+
+    QCOMPARE(letters.mountedVolume(4)->mountPoint, std::string("/mnt"));
+    QCOMPARE(letters.mountedVolume(5)->mountPoint, std::string("/mnt/scratch"));
     QVERIFY(!letters.mountedVolume(6));
     QCOMPARE(queries.GetDriveType(5), DriveType::NoDrive);
 }

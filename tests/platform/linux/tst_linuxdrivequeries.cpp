@@ -1,7 +1,13 @@
 #include "platform/linux/drivefixture.h"
 #include "platform/linux/linuxdrivequeries.h"
 
+#include "sysinfo/drivedetail.h"
+#include "sysinfo/drivekind.h"
+#include "sysinfo/drivespacereport.h"
+
 #include <QTest>
+
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -42,10 +48,16 @@ class TestLinuxDriveQueries : public QObject
 
 private Q_SLOTS:
     void desktopDeviceParams();
+    void largeDiskKeepsItsSectorCount();
     void noBlockDeviceHasNoParams();
+    void rootWithoutBlockDevice_data();
+    void rootWithoutBlockDevice();
+    void cdRomsAndDrivesWithoutMedium();
     void floppyFormats_data();
     void floppyFormats();
+    void emptyFloppyDriveIsAFloppy();
     void mediaIdOfVolume();
+    void mediaIdPublishedToEveryUser();
     void diskSpaceUnderRootFolder();
 };
 
@@ -78,18 +90,115 @@ void TestLinuxDriveQueries::desktopDeviceParams()
     QCOMPARE(stick.largeTotalSectors, 0u);
 }
 
+void TestLinuxDriveQueries::largeDiskKeepsItsSectorCount()
+{
+    FixtureTree tree;
+    tree.mountTable(
+        QByteArray(RootOnFirstPartition) + "23 22 8:17 / /srv/data rw - xfs /dev/sdb1 rw\n");
+    tree.rootDisk();
+    tree.disk("sdb", "8:16", 7814037168, false);
+    tree.partition("sdb", "sdb1", "8:17", 7814035120);
+    const LinuxDriveQueries queries(tree.root());
+
+    TDeviceParams params;
+    QVERIFY(queries.GetDeviceParams(3, params));
+    QCOMPARE(int(params.smallTotalSectors), 0);
+    QCOMPARE(params.largeTotalSectors, quint64(7814035120));
+    QCOMPARE(int(params.cylinders), 65535);
+    QCOMPARE(QString::fromStdString(DriveDetailText(queries, 4)),
+        "Cyls=65535 Heads=255 sec/trk=63 total sectors=7814035120 Serial No is 0");
+}
+
 void TestLinuxDriveQueries::noBlockDeviceHasNoParams()
 {
     FixtureTree tree;
     tree.desktop();
     const LinuxDriveQueries queries(tree.root());
 
+    // RAM disks on /tmp and /dev/shm, the NFS share, no drive on K and A.
     for (const int index : {5, 6, 9, 10, 0}) {
         TDeviceParams params;
         params.cylinders = 77;
         QVERIFY2(!queries.GetDeviceParams(index, params), QByteArray::number(index));
         QCOMPARE(int(params.cylinders), 77);
     }
+}
+
+void TestLinuxDriveQueries::rootWithoutBlockDevice_data()
+{
+    QTest::addColumn<QByteArray>("fileSystem");
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("kind");
+
+    QTest::newRow("container's overlay")
+        << QByteArray("overlay") << QByteArray("overlay") << int(dkFixed);
+    QTest::newRow("ZFS dataset") << QByteArray("zfs") << QByteArray("rpool/ROOT/debian")
+                                 << int(dkFixed);
+    QTest::newRow("btrfs on a device not listed")
+        << QByteArray("btrfs") << QByteArray("/dev/mapper/gone") << int(dkFixed);
+    QTest::newRow("tmpfs") << QByteArray("tmpfs") << QByteArray("none") << int(dkRamDisk);
+    QTest::newRow("ramfs") << QByteArray("ramfs") << QByteArray("none") << int(dkRamDisk);
+    QTest::newRow("the kernel's first root")
+        << QByteArray("rootfs") << QByteArray("rootfs") << int(dkRamDisk);
+}
+
+void TestLinuxDriveQueries::rootWithoutBlockDevice()
+{
+    QFETCH(QByteArray, fileSystem);
+    QFETCH(QByteArray, source);
+    QFETCH(int, kind);
+
+    FixtureTree tree;
+    tree.mountTable("1 0 0:120 / / rw,relatime - " + fileSystem + " " + source + " rw\n");
+    tree.disk("vda", "254:0", 536870912, false);
+    const LinuxDriveQueries queries(tree.root());
+
+    QCOMPARE(queries.GetDriveType(2), DriveType::Fixed);
+    QCOMPARE(int(DriveKind(queries, 2)), kind);
+    TDeviceParams params;
+    QCOMPARE(queries.GetDeviceParams(2, params), kind == dkFixed);
+    std::uint8_t drive = 3;
+    const std::string report = DriveSpaceText(queries, drive, SpaceUnitMegabytes);
+    QCOMPARE(report.ends_with(" is a Ramdisk "), kind == dkRamDisk);
+    if (kind != dkFixed) {
+        QCOMPARE(DriveDetailText(queries, 3), std::string(" "));
+        return;
+    }
+    // The fixture's root lies on this machine's disk: its size is the volume's.
+    const quint64 sectors = quint64(queries.DiskTotalBytes(3)) / 512;
+    QVERIFY(sectors > 0);
+    QCOMPARE(int(params.deviceType), 5);
+    QCOMPARE(params.smallTotalSectors + params.largeTotalSectors, sectors);
+    QCOMPARE(QString::fromStdString(DriveDetailText(queries, 3)),
+        QStringLiteral("Cyls=%1 Heads=255 sec/trk=63 total sectors=%2 Serial No is 0")
+            .arg(std::min<quint64>(sectors / (255 * 63), 65535))
+            .arg(sectors));
+}
+
+void TestLinuxDriveQueries::cdRomsAndDrivesWithoutMedium()
+{
+    FixtureTree tree;
+    tree.mountTable(QByteArray(RootOnFirstPartition)
+        + "30 22 8:33 / /media/alice/ISO ro - iso9660 /dev/sdc1 ro\n"
+          "31 22 8:16 / /media/alice/CARD rw - vfat /dev/sdb rw\n"
+          "32 22 11:0 / /media/alice/DVD ro - udf /dev/sr0 ro\n");
+    tree.rootDisk();
+    tree.disk("sdb", "8:16", 0, true); // the card was pulled out
+    tree.disk("sdc", "8:32", 4000000, true);
+    tree.partition("sdc", "sdc1", "8:33", 3999000);
+    tree.disk("sr0", "11:0", 1331200, true);
+    tree.disk("sr1", "11:1", 0, true);
+    const LinuxDriveQueries queries(tree.root());
+
+    // D: an image of a disc on a stick, E: the card, F: the DVD, G: the empty drive.
+    const QList<int> kinds = {dkCdRom, dkRemovable, dkCdRom, dkCdRom};
+    for (int index = 3; index <= 6; ++index) {
+        TDeviceParams params;
+        QVERIFY2(!queries.GetDeviceParams(index, params), QByteArray::number(index));
+        QCOMPARE(int(DriveKind(queries, index)), kinds[index - 3]);
+        QCOMPARE(DriveDetailText(queries, index + 1), std::string(" "));
+    }
+    QCOMPARE(int(DriveKind(queries, 7)), int(dkInvalid));
 }
 
 void TestLinuxDriveQueries::floppyFormats_data()
@@ -140,6 +249,22 @@ void TestLinuxDriveQueries::floppyFormats()
     QCOMPARE(params.largeTotalSectors, 0u);
 }
 
+void TestLinuxDriveQueries::emptyFloppyDriveIsAFloppy()
+{
+    FixtureTree tree;
+    tree.mountTable(FloppyMountTable);
+    tree.disk("fd0", "2:0", 0, true);
+    tree.write("sys/block/fd0/device/cmos", "4\n");
+    const LinuxDriveQueries queries(tree.root());
+
+    QCOMPARE(int(DriveKind(queries, 0)), int(dkFloppy));
+    std::uint8_t drive = 1;
+    QCOMPARE(DriveSpaceText(queries, drive, SpaceUnitKilobytes),
+        std::string("Not found Drive A is a Floppy disk "));
+    QCOMPARE(DriveDetailText(queries, 1),
+        std::string("Cyls=80 Heads=2 sec/trk=18 total sectors=2880 Serial No is 0"));
+}
+
 void TestLinuxDriveQueries::mediaIdOfVolume()
 {
     FixtureTree tree;
@@ -162,6 +287,47 @@ void TestLinuxDriveQueries::mediaIdOfVolume()
         QCOMPARE(info.volumeSerial, 0u);
         QCOMPARE(info.volumeLabel, std::string());
     }
+}
+
+void TestLinuxDriveQueries::mediaIdPublishedToEveryUser()
+{
+    FixtureTree tree;
+    tree.desktop();
+    // No device nodes: only what udev and libblkid's cache published.
+    tree.write("run/udev/data/b259:2",
+        "S:disk/by-uuid/4e1f7c9a-58b2-4c3e-9d6f-0a1b2c3d4e5f\nE:ID_FS_UUID=4e1f7c9a-58b2-4c3e-"
+        "9d6f-0a1b2c3d4e5f\nE:ID_FS_TYPE=ext4\nE:ID_FS_LABEL=Debian_root\n"
+        "E:ID_FS_LABEL_ENC=Debian\\x20root\nG:systemd\n");
+    tree.write("run/blkid/blkid.tab",
+        QByteArray("<device DEVNO=\"0x") + QByteArray::number(quint64(makedev(259, 3)), 16)
+            + "\" TIME=\"1700000000.1\" LABEL=\"home\" UUID=\"0a1b2c3d-0000-4000-8000-"
+              "000000000001\" TYPE=\"ext4\">/dev/nvme0n1p3</device>\n");
+    // udev knows the stick's partition table but not its file system: the device is probed.
+    tree.write("run/udev/data/b8:1", "E:ID_PART_ENTRY_NUMBER=1\n");
+    tree.write("dev/sda1", fatImage());
+    const LinuxDriveQueries queries(tree.root());
+
+    TMediaId root;
+    QVERIFY(queries.GetMediaId(3, root));
+    QCOMPARE(root.volumeSerial, 0x4E1F7C9Au);
+    QCOMPARE(root.volumeLabel, std::string("Debian root"));
+    QCOMPARE(root.fileSystemType, std::string("ext4"));
+    QCOMPARE(QString::fromStdString(DriveDetailText(queries, 3)),
+        QStringLiteral("Cyls=62247 Heads=255 sec/trk=63 total sectors=1000000000 Serial No is %1")
+            .arg(std::int32_t(0x4E1F7C9A)));
+
+    TMediaId home;
+    QVERIFY(queries.GetMediaId(5, home));
+    QCOMPARE(home.volumeSerial, 0x0A1B2C3Du);
+    QCOMPARE(home.volumeLabel, std::string("home"));
+
+    TMediaId stick;
+    QVERIFY(queries.GetMediaId(8, stick));
+    QCOMPARE(stick.volumeSerial, 0x1234ABCDu);
+
+    // The EFI partition is in neither.
+    TMediaId efi;
+    QVERIFY(!queries.GetMediaId(4, efi));
 }
 
 void TestLinuxDriveQueries::diskSpaceUnderRootFolder()

@@ -1,0 +1,45 @@
+#include "livedrivemap.h"
+
+#include "blockdevices.h"
+#include "drivemap.h"
+
+#include <map>
+
+std::shared_ptr<LiveDriveMap> LiveDriveMap::ofRootFolder(const std::filesystem::path &rootFolder)
+{
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, std::weak_ptr<LiveDriveMap>> maps;
+    const std::lock_guard lock(mutex);
+    std::erase_if(maps, [](const auto &entry) { return entry.second.expired(); });
+    std::filesystem::path key = rootFolder.lexically_normal();
+    if (!key.has_filename() && key.has_relative_path())
+        key = key.parent_path(); // "/tmp/root/" is "/tmp/root"
+    std::weak_ptr<LiveDriveMap> &entry = maps[key];
+    std::shared_ptr<LiveDriveMap> map = entry.lock();
+    if (!map) {
+        map = std::make_shared<LiveDriveMap>(rootFolder);
+        entry = map;
+    }
+    return map;
+}
+
+LiveDriveMap::LiveDriveMap(std::filesystem::path rootFolder)
+    : m_rootFolder(std::move(rootFolder))
+    , m_mountTable(m_rootFolder / "proc/self/mountinfo")
+{
+}
+
+std::shared_ptr<const DriveMap> LiveDriveMap::current()
+{
+    const std::lock_guard lock(m_mutex);
+    const bool mountsChanged = m_mountTable.refresh();
+    if (mountsChanged)
+        m_mounts = reachableMounts(parseMountTable(m_mountTable.text()));
+    std::vector<std::string> names = blockDeviceNames(m_rootFolder);
+    if (mountsChanged || names != m_blockDeviceNames || !m_map) {
+        m_blockDeviceNames = std::move(names);
+        m_map = std::make_shared<const DriveMap>(
+            m_mounts, readBlockDevices(m_rootFolder, m_blockDeviceNames));
+    }
+    return m_map;
+}
