@@ -1,12 +1,14 @@
 // A long day in a few minutes: every kind of event the main window has, driven through its
 // controls as a user would (mouse clicks, the colour and font dialogs answered, the time dialog
-// cancelled) and painted after each event, under a clock that runs five seconds at each reading, on
-// the real main window with the Linux system services, offscreen. For each kind it runs rounds of
-// events and reports how much the heap in use and the resident memory grew per 1000 events in the
-// first and in the last round, and the time per event. Run: QT_QPA_PLATFORM=offscreen
-// build/bench/soak_bench [rounds, default 3] [kind...] Goal: no growth that does not level off: the
-// last round adds nothing lasting (a few KiB of noise), whatever the first round filled; no event
-// slower than 10 ms but the dialogs.
+// cancelled) and painted after each event, on the real main window with the Linux system
+// services, offscreen, under a clock that runs five seconds at each reading. For each kind it
+// runs rounds of events and reports how much the heap in use and the resident memory grew per
+// 1000 events in the first and in the last round, and the time per event.
+//
+// Run: QT_QPA_PLATFORM=offscreen build/bench/soak_bench [rounds, default 3] [kind...]
+//
+// Goal: no growth that does not level off: the last round keeps nothing (a few KiB of noise),
+// whatever the first round filled; no event slower than 10 ms but the dialogs.
 
 #include "activation.h"
 #include "kstr1.h"
