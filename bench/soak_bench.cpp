@@ -222,7 +222,9 @@ int main(int argc, char *argv[])
     for (const Kind &kind : kinds) {
         if (!only.isEmpty() && !only.contains(QString::fromLatin1(kind.name)))
             continue;
+        // Room for every timing first, so that the list of them is no growth of the window's.
         std::vector<double> milliseconds;
+        milliseconds.reserve(std::size_t(kind.perRound) * std::size_t(rounds));
         Figures first;
         Figures last;
         for (int round = 0; round < rounds; ++round) {
