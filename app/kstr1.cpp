@@ -4,6 +4,7 @@
 #include "calendar/calendarcaptions.h"
 #include "controls/glyphicons.h"
 #include "controls/listchoice.h"
+#include "controls/radiogroup.h"
 #include "dos/wdos.h"
 #include "formsupport/handlerguard.h"
 #include "platform/clock.h"
@@ -103,6 +104,7 @@ void TForm1::connectHandlers()
     connectHandler(m_ui->RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
     connectHandler(m_ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
     connectHandler(m_ui->RadioButton3, &QRadioButton::clicked, this, &TForm1::RadioButton3Click);
+    makeOneTabStop(m_ui->GroupBox1);
     // Every choice of a letter runs the handler once: a click, also on the selected letter, a
     // drag, the keys and the wheel.
     auto *driveChoice = new ListChoice(m_ui->ListBox1);
