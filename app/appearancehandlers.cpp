@@ -7,6 +7,7 @@
 #include "formsupport/helpviewer.h"
 
 #include <QColorDialog>
+#include <QPixmapCache>
 
 namespace {
 constexpr int SizeStep = 4;
@@ -107,6 +108,9 @@ void TForm1::setFormColor(ColorCode code)
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, code.toColor());
     setPalette(windowPalette);
+    // The style caches its images of the controls for each palette, and Qt 6.4 counts the small
+    // ones as costing nothing, so they would never leave the cache: drop those of the old colour.
+    QPixmapCache::clear();
 }
 
 void TForm1::setCalendarColor(ColorCode code)

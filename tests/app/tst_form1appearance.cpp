@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QPixmapCache>
 #include <QTimer>
 
 // The appearance commands with their dialogs answered by the test.
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void colorCommands();
     void dialogHoldsTheLastConfirmedColor();
     void cancelledColorChangesNothing();
+    void windowColorLeavesNoImagesOfTheOldOne();
     void fontCommand();
     void helpOpensAtContextOne_data();
     void helpOpensAtContextOne();
@@ -134,6 +136,22 @@ void TestForm1Appearance::cancelledColorChangesNothing()
     QCOMPARE(pie->backColor(), QColor(255, 255, 0));
     QCOMPARE(fixture.form->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(fixture.control<MhDice>("MhDice1")->fillColor(), QColor(255, 255, 255));
+}
+
+void TestForm1Appearance::windowColorLeavesNoImagesOfTheOldOne()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    // Stands for what the style drew in the old colour: small images are kept for each colour
+    // the window had, and nothing else would ever remove them.
+    QPixmap drawnInSilver(8, 8);
+    drawnInSilver.fill(QColor(192, 192, 192));
+    const QPixmapCache::Key key = QPixmapCache::insert(drawnInSilver);
+    QVERIFY(QPixmapCache::find(key, &drawnInSilver));
+    answerColorDialog(QColor(0, 128, 128));
+    QTest::mouseClick(fixture.control("BitBtn12"), Qt::LeftButton);
+    QPixmap found;
+    QVERIFY(!QPixmapCache::find(key, &found));
 }
 
 void TestForm1Appearance::fontCommand()
