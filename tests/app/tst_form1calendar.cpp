@@ -16,6 +16,8 @@ private Q_SLOTS:
     void timerRefreshesMonthYearAndTimeInOrder();
     void failingStepShowsTheErrorAndKeepsTheCaptions();
     void dayCellClickSetsTheDay();
+    void arrowKeysMoveTheShownDay_data();
+    void arrowKeysMoveTheShownDay();
 
 private:
     static void clickSpin(QWidget *spin, bool up)
@@ -190,6 +192,44 @@ void TestForm1Calendar::dayCellClickSetsTheDay()
     QTest::mouseClick(grid, Qt::LeftButton, {}, cell);
     QCOMPARE(fixture.form->calendar().Day(), 20);
     QCOMPARE(grid->shownDate(), QDate(2024, 6, 20));
+}
+
+void TestForm1Calendar::arrowKeysMoveTheShownDay_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("year");
+
+    // The window starts on 15 June 2024.
+    QTest::newRow("right") << QList<int> {Qt::Key_Right} << QDate(2024, 6, 16) << "2024";
+    QTest::newRow("left") << QList<int> {Qt::Key_Left} << QDate(2024, 6, 14) << "2024";
+    QTest::newRow("up twice") << QList<int> {Qt::Key_Up, Qt::Key_Up} << QDate(2024, 6, 1) << "2024";
+    QTest::newRow("up three times stays in June")
+        << QList<int> {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << QDate(2024, 6, 1) << "2024";
+    QTest::newRow("down twice") << QList<int> {Qt::Key_Down, Qt::Key_Down} << QDate(2024, 6, 29)
+                                << "2024";
+    QTest::newRow("down three times stays in June")
+        << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QDate(2024, 6, 29) << "2024";
+}
+
+void TestForm1Calendar::arrowKeysMoveTheShownDay()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QDate, shown);
+    QFETCH(QString, year);
+
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *grid = fixture.control<CalendarGrid>("Calendar1");
+    grid->setFocus();
+    for (const int key : keys)
+        QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(fixture.form->calendar().Day(), shown.day());
+    QCOMPARE(grid->shownDate(), shown);
+    // The day is written as a click writes it: the captions stay as they were.
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("June"));
+    QCOMPARE(fixture.caption("SpeedButton2"), year);
+    QVERIFY(fixture.errorBoxes.isEmpty());
 }
 
 QTEST_MAIN(TestForm1Calendar)
