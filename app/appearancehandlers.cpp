@@ -80,6 +80,8 @@ void TForm1::BitBtn12Click()
 void TForm1::BitBtn13Click()
 {
     FontColorDialog *dialog = fontDialog();
+    // It opens on what the calendar shows, which after a confirmation is what was confirmed.
+    dialog->setHeld(m_ui->Calendar1->font(), m_ui->Calendar1->fontColor());
     if (!dialog->choose())
         return;
     // From now on the calendar keeps its own font instead of following the window's.
@@ -92,7 +94,6 @@ FontColorDialog *TForm1::fontDialog()
     if (!FontDialog1) {
         FontDialog1 = new FontColorDialog(this);
         FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-        FontDialog1->setHeld(layoutFont(), ColorCode::system(SystemColor::WindowText).toColor());
     }
     return FontDialog1;
 }

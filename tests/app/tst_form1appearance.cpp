@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFontDialog>
 #include <QPixmapCache>
 #include <QTimer>
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void cancelledColorChangesNothing();
     void windowColorLeavesNoImagesOfTheOldOne();
     void fontCommand();
+    void fontDialogConfirmedUnchangedChangesNothing_data();
+    void fontDialogConfirmedUnchangedChangesNothing();
     void helpOpensAtContextOne_data();
     void helpOpensAtContextOne();
 
@@ -173,7 +176,8 @@ void TestForm1Appearance::fontCommand()
         dialog->reject();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    QCOMPARE(opened.family(), QStringLiteral("System"));
+    // It opens on the calendar's font, which is the window's.
+    QCOMPARE(opened.family(), QStringLiteral("Arial"));
     QCOMPARE(calendar->font().family(), QStringLiteral("Arial"));
 
     QTimer::singleShot(0, this, [&] {
@@ -185,7 +189,7 @@ void TestForm1Appearance::fontCommand()
         dialog->accept();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    QCOMPARE(opened.family(), QStringLiteral("System"));
+    QCOMPARE(opened.family(), QStringLiteral("Arial"));
     QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
     QVERIFY(calendar->font().italic());
     QCOMPARE(calendar->fontColor(), QColor(0, 0, 128));
@@ -195,6 +199,60 @@ void TestForm1Appearance::fontCommand()
     windowFont.setPixelSize(20);
     fixture.form->setFont(windowFont);
     QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
+
+    // The next showing opens on the font last confirmed.
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->heldFont();
+        dialog->reject();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(opened.pointSize(), 12);
+}
+
+void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("no settings file") << QString();
+    QTest::newRow("a font from the settings file")
+        << QStringLiteral("[Color]\nCal=16777215\nBack=12632256\n[Cal]\nHeight=161\nWidth=249\n"
+                          "Lang=0\n[Font]\nName=Liberation Mono\nSize=11\nColor=8388608\n");
+}
+
+void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing()
+{
+    QFETCH(QString, settings);
+    FormFixture fixture;
+    if (!settings.isEmpty()) {
+        QFile file(fixture.settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings.toUtf8());
+    }
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    const QFont font = calendar->font();
+    const QColor color = calendar->fontColor();
+    if (!settings.isEmpty())
+        QCOMPARE(font.family(), QStringLiteral("Liberation Mono"));
+
+    QFont opened;
+    QColor openedColor;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->heldFont();
+        openedColor = dialog->currentColor();
+        dialog->accept();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened, font);
+    QCOMPARE(openedColor, color);
+    QCOMPARE(calendar->font(), font);
+    QCOMPARE(calendar->font().pixelSize(), font.pixelSize());
+    QCOMPARE(calendar->font().pointSize(), font.pointSize());
+    QCOMPARE(calendar->fontColor(), color);
 }
 
 void TestForm1Appearance::helpOpensAtContextOne_data()
