@@ -100,7 +100,7 @@ FontColorDialog *TForm1::fontDialog()
 
 void TForm1::BitBtn11Click()
 {
-    showHelp(m_services.helpFile, HelpContext);
+    showHelp(m_services.helpFile, HelpContext, this);
 }
 
 void TForm1::setFormColor(ColorCode code)

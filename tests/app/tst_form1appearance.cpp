@@ -31,6 +31,7 @@ private Q_SLOTS:
     void fontDialogConfirmedUnchangedChangesNothing();
     void helpOpensAtContextOne_data();
     void helpOpensAtContextOne();
+    void helpOpensCentredOverTheWindow();
 
 private:
     // Answers the next modal colour dialog: confirms the colour, or cancels when it is invalid.
@@ -276,6 +277,29 @@ void TestForm1Appearance::helpOpensAtContextOne()
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->context(), 1);
     QVERIFY(viewer->filePath().endsWith(QLatin1String("KSTR.HLP")));
+    viewer->close();
+}
+
+void TestForm1Appearance::helpOpensCentredOverTheWindow()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    form.move(100, 60);
+    if (HelpViewer *open = helpViewer())
+        open->close();
+    QTest::mouseClick(fixture.control("BitBtn11"), Qt::LeftButton);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    const QPoint offset = viewer->frameGeometry().center() - form.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1, %2 from the centre").arg(offset.x()).arg(offset.y())));
+
+    // Moved by the user, it stays where it is when asked again.
+    viewer->move(viewer->pos() + QPoint(40, 30));
+    const QPoint moved = viewer->pos();
+    QTest::mouseClick(fixture.control("BitBtn11"), Qt::LeftButton);
+    QCOMPARE(viewer->pos(), moved);
     viewer->close();
 }
 
