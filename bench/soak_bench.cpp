@@ -5,10 +5,16 @@
 // runs rounds of events and reports how much the heap in use and the resident memory grew per
 // 1000 events in the first and in the last round, and the time per event.
 //
-// Run: QT_QPA_PLATFORM=offscreen build/bench/soak_bench [rounds, default 3] [kind...]
+// After the rounds of a kind the window idles for a while, as it would between two clicks of a
+// user; Qt tidies its caches on a 30-second timer, and the last column is what the kind kept
+// after that, per 1000 events of all its rounds.
 //
-// Goal: no growth that does not level off: the last round keeps nothing (a few KiB of noise),
-// whatever the first round filled; no event slower than 10 ms but the dialogs.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/soak_bench [rounds, default 3] [idle seconds,
+// default 35] [kind...]
+//
+// Goal: no growth that does not level off: the last round and the idle column keep nothing
+// (a few KiB of noise), whatever the first round filled; no event slower than 10 ms but the
+// dialogs.
 
 #include "activation.h"
 #include "kstr1.h"
@@ -127,8 +133,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     initWidgetResources();
     const int rounds = argc > 1 ? std::max(2, atoi(argv[1])) : 3;
+    const int idleSeconds = argc > 2 ? std::max(0, atoi(argv[2])) : 35;
     QStringList only;
-    for (int i = 2; i < argc; ++i)
+    for (int i = 3; i < argc; ++i)
         only << QString::fromLocal8Bit(argv[i]);
 
     const LinuxSystem system;
@@ -214,11 +221,11 @@ int main(int argc, char *argv[])
 
     std::printf("start: heap %.0f KiB, resident %ld KiB; %d rounds per kind\n\n", heapKilobytes(),
         residentKilobytes(), rounds);
-    std::printf("| %-18s | %6s | %13s | %13s | %13s | %13s | %8s | %8s |\n", "event", "round",
-        "heap 1st", "heap last", "RSS 1st", "RSS last", "mean ms", "max ms");
-    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", "--------------------", "--------",
-        "---------------", "---------------", "---------------", "---------------", "----------",
-        "----------");
+    std::printf("| %-18s | %6s | %10s | %10s | %10s | %10s | %10s | %8s | %8s |\n", "event",
+        "round", "heap 1st", "heap last", "RSS 1st", "RSS last", "heap kept", "mean ms", "max ms");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|%s|\n", "--------------------", "--------",
+        "------------", "------------", "------------", "------------", "------------",
+        "----------", "----------");
     for (const Kind &kind : kinds) {
         if (!only.isEmpty() && !only.contains(QString::fromLatin1(kind.name)))
             continue;
@@ -227,18 +234,23 @@ int main(int argc, char *argv[])
         milliseconds.reserve(std::size_t(kind.perRound) * std::size_t(rounds));
         Figures first;
         Figures last;
+        const double heapBefore = heapKilobytes();
         for (int round = 0; round < rounds; ++round) {
             const Figures figures = runRound(kind, milliseconds);
             if (round == 0)
                 first = figures;
             last = figures;
         }
+        QTest::qWait(idleSeconds * 1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double kept = (heapKilobytes() - heapBefore) * 1000.0 / double(milliseconds.size());
         double total = 0;
         for (const double ms : milliseconds)
             total += ms;
-        std::printf("| %-18s | %6d | %+13.1f | %+13.1f | %+13.1f | %+13.1f | %8.3f | %8.3f |\n",
+        std::printf("| %-18s | %6d | %+10.1f | %+10.1f | %+10.1f | %+10.1f | %+10.1f | %8.3f | "
+                    "%8.3f |\n",
             kind.name, kind.perRound, first.heapGrowth, last.heapGrowth, first.residentGrowth,
-            last.residentGrowth, total / double(milliseconds.size()),
+            last.residentGrowth, kept, total / double(milliseconds.size()),
             *std::max_element(milliseconds.begin(), milliseconds.end()));
         std::fflush(stdout);
     }
