@@ -57,11 +57,12 @@ const QList<Control> &layoutControls()
         {"BitBtn7", NameSource::Hint},
         {"PieBtn", NameSource::Hint},
         {"BitBtn11", NameSource::Hint},
-        {"BitBtn12", NameSource::Hint},
+        // Two buttons share the hint "Background Color"; their names tell them apart.
+        {"BitBtn12", NameSource::Fixed, "Window and Dice Color"},
         {"BitBtn13", NameSource::Hint},
-        {"BitBtn14", NameSource::Hint},
-        {"MhDice1", NameSource::Fixed, "Die", true},
-        {"MhDice2", NameSource::Fixed, "Die", true},
+        {"BitBtn14", NameSource::Fixed, "Pie Background Color"},
+        {"MhDice1", NameSource::Fixed, "First Die", true},
+        {"MhDice2", NameSource::Fixed, "Second Die", true},
         {"Button1", NameSource::Caption},
         {"ListBox1", NameSource::Hint},
         {"SpinButton1", NameSource::Hint},
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void cleanup();
     void everyControlIsReachedAndNamed_data();
     void everyControlIsReachedAndNamed();
+    void theWindowIsAWindowNamedKestra();
     void noControlIsLeftOut();
     void diceValuesFollowARoll();
     void gaugeValuesFollowActivation();
@@ -196,6 +198,14 @@ void TestForm1Accessibility::everyControlIsReachedAndNamed()
     }
     // Keyboard users reach the control in the layout's tab order; the reader says so.
     QCOMPARE(accessible->state().focusable, control->focusPolicy() != Qt::NoFocus);
+}
+
+void TestForm1Accessibility::theWindowIsAWindowNamedKestra()
+{
+    TForm1 &form = m_fixture->createAndActivate();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kestra"));
 }
 
 void TestForm1Accessibility::noControlIsLeftOut()
