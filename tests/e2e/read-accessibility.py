@@ -4,7 +4,7 @@ its keyboard with xdotool. Prints what it read; exits non-zero on the first thin
 get wrong.
 
 Run inside an X session with a session bus, the accessibility bus and Kestra started with
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1."""
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. With --without-dialog it leaves the time dialog alone."""
 
 import re
 import subprocess
@@ -185,6 +185,12 @@ def main():
         node = by_node.get(name)
         if node is not None:
             check(value_of(node) == 1 and node.description == "1", f"{name} shows no face 1")
+    # The activation fills the drive list once: each letter once.
+    drive_list = by_node.get("ListBox1")
+    if drive_list is not None:
+        letters = [item.name for item in drive_list]
+        check(letters == [chr(code) for code in range(ord("A"), ord("Z") + 1)],
+              f"the drive list holds {letters}")
     calendar = by_node.get("Calendar1")
     if calendar is not None:
         check(re.search(r"\d{4}", calendar.description) is not None,
@@ -237,6 +243,9 @@ def main():
               "the dice do not read the faces the bet line adds up")
         check(by_node["MhDice1"].description == f"{faces[0]:g}", "the first die's description")
 
+    if "--without-dialog" in sys.argv:
+        return report()
+
     # The time dialog: Return on the time button opens it; read it, close it with Escape.
     print("\nThe time dialog (opened with Return on the time button):")
     for _ in range(TAB_ORDER.index("Button2") - TAB_ORDER.index("Button1")):
@@ -267,11 +276,20 @@ def main():
             if node.getRoleName() in ("panel", "filler", "scroll pane", "page tab list"):
                 pending = [(child, depth + 1) for child in node] + pending
         # Keys go to the window with the focus: the dialog, once the window manager gave it.
-        subprocess.run(["xdotool", "search", "--sync", "--name", "^Kestra Time Set$",
-                        "windowactivate", "--sync"], check=False, capture_output=True)
+        # Under Wayland the dialog is no X window and the compositor focuses it.
+        try:
+            subprocess.run(["xdotool", "search", "--sync", "--name", "^Kestra Time Set$",
+                            "windowactivate", "--sync"], check=False, capture_output=True,
+                           timeout=3)
+        except subprocess.TimeoutExpired:
+            pass
         key("Escape")
         check(wait_for(lambda: dialog() is None, 10), "Escape did not close the time dialog")
 
+    return report()
+
+
+def report():
     print()
     if failures:
         print(f"{len(failures)} problems a screen reader user would meet")
