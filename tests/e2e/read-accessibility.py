@@ -214,9 +214,29 @@ def main():
         previous = now
     check(seen == TAB_ORDER, f"Tab order {seen}")
 
+    # The arrow keys move the calendar's day: right then left comes back to it (on the last day
+    # of a month right does nothing, and left moves).
+    print("\nThe calendar's arrow keys:")
+    for _ in range(TAB_ORDER.index("Calendar1") + 1):
+        key("Tab")
+    calendar = by_node.get("Calendar1")
+    wait_for(lambda: focused(window) == calendar, 3)
+    shown = calendar.description
+    key("Right")
+    moved = wait_for(lambda: calendar.description != shown, 3)
+    print(f"  {shown!r}, Right: {calendar.description!r}")
+    key("Left")
+    if moved:
+        check(wait_for(lambda: calendar.description == shown, 3), "Left did not come back")
+    else:
+        check(wait_for(lambda: calendar.description != shown, 3), "the arrows do not move")
+    print(f"  Left: {calendar.description!r}")
+    if not moved:
+        key("Right")
+
     # Live texts: the down key in the drive list moves to D and the labels follow.
     print("\nLive captions:")
-    for _ in range(TAB_ORDER.index("ListBox1") + 1):
+    for _ in range(TAB_ORDER.index("ListBox1") - TAB_ORDER.index("Calendar1")):
         key("Tab")
     wait_for(lambda: focused(window) == by_node.get("ListBox1"), 3)
     key("Down")
