@@ -7,6 +7,7 @@
 #include "formsupport/helpviewer.h"
 
 #include <QColorDialog>
+#include <QPixmapCache>
 
 namespace {
 constexpr int SizeStep = 4;
@@ -79,6 +80,8 @@ void TForm1::BitBtn12Click()
 void TForm1::BitBtn13Click()
 {
     FontColorDialog *dialog = fontDialog();
+    // It opens on what the calendar shows, which after a confirmation is what was confirmed.
+    dialog->setHeld(m_ui->Calendar1->font(), m_ui->Calendar1->fontColor());
     if (!dialog->choose())
         return;
     // From now on the calendar keeps its own font instead of following the window's.
@@ -91,14 +94,13 @@ FontColorDialog *TForm1::fontDialog()
     if (!FontDialog1) {
         FontDialog1 = new FontColorDialog(this);
         FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
-        FontDialog1->setHeld(layoutFont(), ColorCode::system(SystemColor::WindowText).toColor());
     }
     return FontDialog1;
 }
 
 void TForm1::BitBtn11Click()
 {
-    showHelp(m_services.helpFile, HelpContext);
+    showHelp(m_services.helpFile, HelpContext, this);
 }
 
 void TForm1::setFormColor(ColorCode code)
@@ -107,6 +109,9 @@ void TForm1::setFormColor(ColorCode code)
     QPalette windowPalette = palette();
     windowPalette.setColor(QPalette::Window, code.toColor());
     setPalette(windowPalette);
+    // The style caches its images of the controls for each palette, and Qt 6.4 counts the small
+    // ones as costing nothing, so they would never leave the cache: drop those of the old colour.
+    QPixmapCache::clear();
 }
 
 void TForm1::setCalendarColor(ColorCode code)

@@ -13,7 +13,7 @@ void TForm1::connectCalendar()
     // The grid shows what its model holds: today when the window is created, then each change.
     m_calendar.setChangeCallback([this] { showCalendar(); });
     showCalendar();
-    QObject::connect(m_ui->Calendar1, &CalendarGrid::dayClicked, this, [this](int day) {
+    QObject::connect(m_ui->Calendar1, &CalendarGrid::dayChosen, this, [this](int day) {
         runGuarded([this, day] { m_calendar.setDay(static_cast<std::int16_t>(day)); });
     });
 }

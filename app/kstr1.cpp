@@ -3,6 +3,8 @@
 
 #include "calendar/calendarcaptions.h"
 #include "controls/glyphicons.h"
+#include "controls/listchoice.h"
+#include "controls/radiogroup.h"
 #include "dos/wdos.h"
 #include "formsupport/handlerguard.h"
 #include "platform/clock.h"
@@ -10,7 +12,6 @@
 #include "sysinfo/drivespacereport.h"
 #include "timeset/timeset.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLocale>
 #include <QShortcut>
@@ -103,13 +104,11 @@ void TForm1::connectHandlers()
     connectHandler(m_ui->RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
     connectHandler(m_ui->RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
     connectHandler(m_ui->RadioButton3, &QRadioButton::clicked, this, &TForm1::RadioButton3Click);
-    // Every click on a letter, also on the selected one; and the keys that move the selection.
-    connectHandler(m_ui->ListBox1, &QListWidget::itemClicked, this, &TForm1::ListBox1Click);
-    QObject::connect(m_ui->ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
-        // A mouse press selects before its click arrives; the click runs the handler then.
-        if (QApplication::mouseButtons() == Qt::NoButton)
-            runGuarded([this] { ListBox1Click(); });
-    });
+    makeOneTabStop(m_ui->GroupBox1);
+    // Every choice of a letter runs the handler once: a click, also on the selected letter, a
+    // drag, the keys and the wheel.
+    auto *driveChoice = new ListChoice(m_ui->ListBox1);
+    connectHandler(driveChoice, &ListChoice::chosen, this, &TForm1::ListBox1Click);
 }
 
 bool TForm1::event(QEvent *event)

@@ -96,7 +96,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // The window's font in the layout, and the font dialog's first font: "System", 13 pixels.
+    // The window's font in the layout: "System", 13 pixels.
     static QFont layoutFont();
     void connectHandlers();
     void setCaption(QLabel *label, const QString &text);

@@ -4,6 +4,7 @@
 #include "widgetaccessibility.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,7 +131,32 @@ void CalendarGrid::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    Q_EMIT dayClicked(day);
+    Q_EMIT dayChosen(day);
+}
+
+void CalendarGrid::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Up:
+        step = -Columns;
+        break;
+    case Qt::Key_Down:
+        step = Columns;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int day = m_shownDate.day() + step;
+    if (day >= 1 && day <= m_shownDate.daysInMonth())
+        Q_EMIT dayChosen(day);
 }
 
 void CalendarGrid::paintEvent(QPaintEvent *)

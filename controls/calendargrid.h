@@ -44,12 +44,14 @@ Q_SIGNALS:
     void startOfWeekChanged(int day);
     void colorChanged(const QColor &color);
     void fontColorChanged(const QColor &color);
-    // The user clicked a day of the shown month; the shown date stays as it is.
-    void dayClicked(int day);
+    // The user chose a day of the shown month, with a click on its cell or an arrow key (left
+    // and right a day, up and down a week, within the month); the shown date stays as it is.
+    void dayChosen(int day);
 
 protected:
     void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

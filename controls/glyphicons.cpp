@@ -1,10 +1,39 @@
 #include "glyphicons.h"
 
+#include <QCoreApplication>
+#include <QHash>
+
+namespace {
+
+QHash<QString, QIcon> &iconStorage()
+{
+    static QHash<QString, QIcon> icons;
+    return icons;
+}
+
+void dropIcons()
+{
+    iconStorage().clear();
+}
+
+} // namespace
+
 QIcon glyphIcon(const QString &name)
 {
     const QString fileName
         = name.endsWith(QLatin1String(".svg")) ? name : name + QLatin1String(".svg");
-    return QIcon(QLatin1String(":/icons/") + fileName);
+    // Each new icon from an SVG file fills the pixmap cache anew at every size it is drawn in;
+    // one icon per glyph is drawn from the cache after its first painting.
+    QHash<QString, QIcon> &icons = iconStorage();
+    auto found = icons.constFind(fileName);
+    if (found == icons.constEnd()) {
+        // The icons' engine lives in a plugin that may be gone by the time static storage is
+        // freed, so they go with the application object.
+        if (icons.isEmpty())
+            qAddPostRoutine(dropIcons);
+        found = icons.insert(fileName, QIcon(QLatin1String(":/icons/") + fileName));
+    }
+    return *found;
 }
 
 void initWidgetResources()

@@ -2,6 +2,7 @@
 
 #include "glyphicons.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,11 +50,30 @@ void SpinButton::click(Half half)
         Q_EMIT downClicked();
 }
 
+bool SpinButton::isHeld() const
+{
+    // A modal window that opened meanwhile may have taken the release: only the mouse itself
+    // tells whether the button is still down.
+    return m_pressedHalf != Half::None && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+}
+
 void SpinButton::repeatClick()
 {
-    m_repeatTimer.setInterval(RepeatInterval);
-    if (m_pointerOnPressedHalf)
-        click(m_pressedHalf);
+    if (!isHeld()) {
+        release();
+        return;
+    }
+    if (!m_pointerOnPressedHalf) {
+        m_repeatTimer.setInterval(RepeatInterval);
+        return;
+    }
+    // The click may open a modal window; its event loop must not go on repeating it.
+    m_repeatTimer.stop();
+    click(m_pressedHalf);
+    if (isHeld())
+        m_repeatTimer.start(RepeatInterval);
+    else
+        release();
 }
 
 void SpinButton::release()
@@ -112,10 +132,23 @@ void SpinButton::keyPressEvent(QKeyEvent *event)
 
 void SpinButton::changeEvent(QEvent *event)
 {
-    // A disabled control must not go on repeating a click.
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
+    // A disabled control, or one whose window another took the place of, stops repeating.
+    if ((event->type() == QEvent::EnabledChange && !isEnabled())
+        || (event->type() == QEvent::ActivationChange && !isActiveWindow()))
         release();
     QWidget::changeEvent(event);
+}
+
+void SpinButton::focusOutEvent(QFocusEvent *event)
+{
+    release();
+    QWidget::focusOutEvent(event);
+}
+
+void SpinButton::hideEvent(QHideEvent *event)
+{
+    release();
+    QWidget::hideEvent(event);
 }
 
 void SpinButton::paintEvent(QPaintEvent *)

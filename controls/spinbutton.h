@@ -6,7 +6,9 @@
 // Two arrow buttons stacked in one control: the upper half clicks up, the lower half down.
 // A half held down with the mouse repeats its click, first after InitialRepeatDelay and then
 // every RepeatInterval, while the pointer stays on it; releasing on it clicks once more, as
-// any button does. With the focus, the Up and Down keys click the halves.
+// any button does. The repeat ends as soon as the button is no longer held, also when the
+// release went to a modal window, and when the control loses the focus, its window stops being
+// the active one, or it is hidden. With the focus, the Up and Down keys click the halves.
 class SpinButton : public QWidget
 {
     Q_OBJECT
@@ -30,6 +32,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Half { None, Up, Down };
@@ -37,6 +41,7 @@ private:
     Half halfAt(const QPoint &position) const;
     QRect halfRect(Half half) const;
     void click(Half half);
+    bool isHeld() const;
     void repeatClick();
     void release();
 

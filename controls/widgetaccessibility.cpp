@@ -76,6 +76,12 @@ AnnouncementHook &announcementHook()
 
 QAccessibleInterface *paintedWidgetInterface(const QString &className, QObject *object)
 {
+    // Reached only for a window that no subclass of QWidget answers for, such as a main
+    // window made of a plain widget: a screen reader announces it as a window, by its title.
+    if (className == QLatin1String("QWidget")) {
+        auto *widget = static_cast<QWidget *>(object);
+        return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+    }
     if (className == QLatin1String("MhDice")) {
         auto *die = static_cast<MhDice *>(object);
         return new PaintedWidgetAccessible(die, QAccessible::Graphic, dieReading(die));
@@ -92,7 +98,8 @@ QAccessibleInterface *paintedWidgetInterface(const QString &className, QObject *
     }
     if (className == QLatin1String("CalendarGrid")) {
         auto *grid = static_cast<CalendarGrid *>(object);
-        return new PaintedWidgetAccessible(grid, QAccessible::Graphic, calendarReading(grid));
+        // A grid of days that the arrow keys move through.
+        return new PaintedWidgetAccessible(grid, QAccessible::Table, calendarReading(grid));
     }
     if (className == QLatin1String("SpinButton")) {
         auto *spin = static_cast<SpinButton *>(object);

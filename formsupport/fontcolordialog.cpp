@@ -98,9 +98,13 @@ bool FontColorDialog::choose()
 {
     m_fontChooser->setCurrentFont(m_font);
     setCurrentColor(m_color);
+    // The chooser knows whole points and the faces installed; a font the user left alone keeps
+    // its exact size and face.
+    const QFont offered = currentFont();
     if (exec() != QDialog::Accepted)
         return false;
-    m_font = currentFont();
+    if (currentFont() != offered)
+        m_font = currentFont();
     m_color = currentColor();
     return true;
 }

@@ -9,7 +9,8 @@ class QFontDialog;
 
 // A font dialog that also offers the text colour, as the classic one did: face, style, size,
 // underline, strike-out and one of the sixteen standard colours. It holds the font and colour
-// last confirmed in it; a cancelled showing leaves both as they were.
+// last confirmed in it; a cancelled showing leaves both as they were, and so does a confirmed
+// one in which the user changed nothing.
 class FontColorDialog : public QDialog
 {
     Q_OBJECT

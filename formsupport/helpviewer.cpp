@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -69,7 +72,26 @@ void HelpViewer::followLink(const QUrl &link)
         scrollToAnchor(link.fragment());
 }
 
-void showHelp(const QString &filePath, int context)
+namespace {
+
+// Centres the window over another, kept on the other's screen.
+void centreOver(QWidget *window, const QWidget *over)
+{
+    QRect placed(QPoint(), window->frameGeometry().size());
+    placed.moveCenter(over->frameGeometry().center());
+    if (const QScreen *screen = over->screen()) {
+        const QRect available = screen->availableGeometry();
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
+    }
+    window->move(placed.topLeft());
+}
+
+} // namespace
+
+void showHelp(const QString &filePath, int context, const QWidget *over)
 {
     QPointer<HelpViewer> &viewer = viewerStorage();
     if (!viewer) {
@@ -78,6 +100,8 @@ void showHelp(const QString &filePath, int context)
             viewer.data(), [] { delete viewerStorage().data(); });
     }
     viewer->openAt(filePath, context);
+    if (over && !viewer->isVisible())
+        centreOver(viewer, over);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

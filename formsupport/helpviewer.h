@@ -33,8 +33,9 @@ private:
 };
 
 // Shows the help file at the context in the program's one help window, made on the first call
-// and reused after that.
-void showHelp(const QString &filePath, int context);
+// and reused after that. A window that opens does so centred over the given one, if any; one
+// already open stays where the user put it.
+void showHelp(const QString &filePath, int context, const QWidget *over = nullptr);
 
 // The help window of showHelp, or null before its first call.
 HelpViewer *helpViewer();

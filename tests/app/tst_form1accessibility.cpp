@@ -3,8 +3,12 @@
 #include "controls/calendargrid.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHash>
 #include <QLocale>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
 
 namespace {
 
@@ -53,11 +57,12 @@ const QList<Control> &layoutControls()
         {"BitBtn7", NameSource::Hint},
         {"PieBtn", NameSource::Hint},
         {"BitBtn11", NameSource::Hint},
-        {"BitBtn12", NameSource::Hint},
+        // Two buttons share the hint "Background Color"; their names tell them apart.
+        {"BitBtn12", NameSource::Fixed, "Window and Dice Color"},
         {"BitBtn13", NameSource::Hint},
-        {"BitBtn14", NameSource::Hint},
-        {"MhDice1", NameSource::Fixed, "Die", true},
-        {"MhDice2", NameSource::Fixed, "Die", true},
+        {"BitBtn14", NameSource::Fixed, "Pie Background Color"},
+        {"MhDice1", NameSource::Fixed, "First Die", true},
+        {"MhDice2", NameSource::Fixed, "Second Die", true},
         {"Button1", NameSource::Caption},
         {"ListBox1", NameSource::Hint},
         {"SpinButton1", NameSource::Hint},
@@ -110,10 +115,16 @@ private Q_SLOTS:
     void cleanup();
     void everyControlIsReachedAndNamed_data();
     void everyControlIsReachedAndNamed();
+    void theWindowIsAWindowNamedKestra();
     void noControlIsLeftOut();
     void diceValuesFollowARoll();
     void gaugeValuesFollowActivation();
     void namesFollowChangedCaptions();
+    void tabFollowsTheLayoutOrder();
+    void tabEntersTheUnitsAtTheCheckedOne_data();
+    void tabEntersTheUnitsAtTheCheckedOne();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 
 private:
     std::unique_ptr<FormFixture> m_fixture;
@@ -187,6 +198,14 @@ void TestForm1Accessibility::everyControlIsReachedAndNamed()
     }
     // Keyboard users reach the control in the layout's tab order; the reader says so.
     QCOMPARE(accessible->state().focusable, control->focusPolicy() != Qt::NoFocus);
+}
+
+void TestForm1Accessibility::theWindowIsAWindowNamedKestra()
+{
+    TForm1 &form = m_fixture->createAndActivate();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&form);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kestra"));
 }
 
 void TestForm1Accessibility::noControlIsLeftOut()
@@ -271,6 +290,110 @@ void TestForm1Accessibility::namesFollowChangedCaptions()
         const QString caption = m_fixture->caption(control.name);
         QCOMPARE(found.value(QString::fromLatin1(control.name))->text(QAccessible::Name), caption);
     }
+}
+
+namespace {
+
+QString focusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+} // namespace
+
+void TestForm1Accessibility::tabFollowsTheLayoutOrder()
+{
+    m_fixture->createAndActivate();
+    m_fixture->control("BitBtn1")->setFocus();
+    // The unit group is one stop, at its checked button.
+    const QStringList order
+        = {"RadioButton3", "Mhgauge1", "Calendar1", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6",
+            "BitBtn7", "PieBtn", "BitBtn11", "BitBtn12", "BitBtn13", "BitBtn14", "MhDice1",
+            "MhDice2", "Button1", "ListBox1", "SpinButton1", "SpinButton2", "Button2", "BitBtn1"};
+    QStringList forwards;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        pressKey(Qt::Key_Tab);
+        forwards << focusName();
+    }
+    QCOMPARE(forwards, order);
+    QStringList backwards;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        backwards.prepend(focusName());
+    }
+    QCOMPARE(backwards, QStringList(order.mid(order.size() - 1) + order.first(order.size() - 1)));
+}
+
+void TestForm1Accessibility::tabEntersTheUnitsAtTheCheckedOne_data()
+{
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("Bytes") << "RadioButton1";
+    QTest::newRow("Kb") << "RadioButton2";
+    QTest::newRow("Mb, as at start") << "RadioButton3";
+}
+
+void TestForm1Accessibility::tabEntersTheUnitsAtTheCheckedOne()
+{
+    QFETCH(QString, checked);
+
+    m_fixture->createAndActivate();
+    if (checked != "RadioButton3")
+        QTest::mouseClick(m_fixture->control(qPrintable(checked)), Qt::LeftButton);
+    m_fixture->control("BitBtn1")->setFocus();
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(focusName(), checked);
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("Mhgauge1"));
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), checked);
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), QStringLiteral("BitBtn1"));
+
+    // The arrows move within the group and check as they go; the group is entered there next.
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(focusName(), checked);
+    pressKey(checked == "RadioButton1" ? Qt::Key_Right : Qt::Key_Left);
+    const QString moved = focusName();
+    QVERIFY(moved != checked);
+    QVERIFY(m_fixture->control<QRadioButton>(qPrintable(moved))->isChecked());
+    pressKey(Qt::Key_Tab);
+    QCOMPARE(focusName(), QStringLiteral("Mhgauge1"));
+    pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(focusName(), moved);
+}
+
+void TestForm1Accessibility::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Roll, Return") << "Button1" << int(Qt::Key_Return);
+    QTest::newRow("Roll, Enter of the keypad") << "Button1" << int(Qt::Key_Enter);
+    QTest::newRow("Increase Width, Return") << "BitBtn4" << int(Qt::Key_Return);
+    QTest::newRow("Detail, Return") << "BitBtn1" << int(Qt::Key_Return);
+    QTest::newRow("Roll, Space") << "Button1" << int(Qt::Key_Space);
+}
+
+void TestForm1Accessibility::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+
+    m_fixture->createAndActivate();
+    auto *pushButton = m_fixture->control<QAbstractButton>(qPrintable(button));
+    QSignalSpy clicked(pushButton, &QAbstractButton::clicked);
+    // Detail opens a message box; the test closes it.
+    QTimer::singleShot(0, this, [] {
+        if (QWidget *box = QApplication::activeModalWidget())
+            box->close();
+    });
+    pushButton->setFocus();
+    QTest::keyClick(pushButton, Qt::Key(key));
+    QCOMPARE(clicked.count(), 1);
 }
 
 QTEST_MAIN(TestForm1Accessibility)

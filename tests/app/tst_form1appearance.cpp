@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFontDialog>
+#include <QPixmapCache>
 #include <QTimer>
 
 // The appearance commands with their dialogs answered by the test.
@@ -23,9 +25,13 @@ private Q_SLOTS:
     void colorCommands();
     void dialogHoldsTheLastConfirmedColor();
     void cancelledColorChangesNothing();
+    void windowColorLeavesNoImagesOfTheOldOne();
     void fontCommand();
+    void fontDialogConfirmedUnchangedChangesNothing_data();
+    void fontDialogConfirmedUnchangedChangesNothing();
     void helpOpensAtContextOne_data();
     void helpOpensAtContextOne();
+    void helpOpensCentredOverTheWindow();
 
 private:
     // Answers the next modal colour dialog: confirms the colour, or cancels when it is invalid.
@@ -136,6 +142,22 @@ void TestForm1Appearance::cancelledColorChangesNothing()
     QCOMPARE(fixture.control<MhDice>("MhDice1")->fillColor(), QColor(255, 255, 255));
 }
 
+void TestForm1Appearance::windowColorLeavesNoImagesOfTheOldOne()
+{
+    FormFixture fixture;
+    fixture.createAndActivate();
+    // Stands for what the style drew in the old colour: small images are kept for each colour
+    // the window had, and nothing else would ever remove them.
+    QPixmap drawnInSilver(8, 8);
+    drawnInSilver.fill(QColor(192, 192, 192));
+    const QPixmapCache::Key key = QPixmapCache::insert(drawnInSilver);
+    QVERIFY(QPixmapCache::find(key, &drawnInSilver));
+    answerColorDialog(QColor(0, 128, 128));
+    QTest::mouseClick(fixture.control("BitBtn12"), Qt::LeftButton);
+    QPixmap found;
+    QVERIFY(!QPixmapCache::find(key, &found));
+}
+
 void TestForm1Appearance::fontCommand()
 {
     FormFixture fixture;
@@ -155,7 +177,8 @@ void TestForm1Appearance::fontCommand()
         dialog->reject();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    QCOMPARE(opened.family(), QStringLiteral("System"));
+    // It opens on the calendar's font, which is the window's.
+    QCOMPARE(opened.family(), QStringLiteral("Arial"));
     QCOMPARE(calendar->font().family(), QStringLiteral("Arial"));
 
     QTimer::singleShot(0, this, [&] {
@@ -167,7 +190,7 @@ void TestForm1Appearance::fontCommand()
         dialog->accept();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    QCOMPARE(opened.family(), QStringLiteral("System"));
+    QCOMPARE(opened.family(), QStringLiteral("Arial"));
     QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
     QVERIFY(calendar->font().italic());
     QCOMPARE(calendar->fontColor(), QColor(0, 0, 128));
@@ -177,6 +200,60 @@ void TestForm1Appearance::fontCommand()
     windowFont.setPixelSize(20);
     fixture.form->setFont(windowFont);
     QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
+
+    // The next showing opens on the font last confirmed.
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->heldFont();
+        dialog->reject();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(opened.pointSize(), 12);
+}
+
+void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("no settings file") << QString();
+    QTest::newRow("a font from the settings file")
+        << QStringLiteral("[Color]\nCal=16777215\nBack=12632256\n[Cal]\nHeight=161\nWidth=249\n"
+                          "Lang=0\n[Font]\nName=Liberation Mono\nSize=11\nColor=8388608\n");
+}
+
+void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing()
+{
+    QFETCH(QString, settings);
+    FormFixture fixture;
+    if (!settings.isEmpty()) {
+        QFile file(fixture.settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings.toUtf8());
+    }
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    const QFont font = calendar->font();
+    const QColor color = calendar->fontColor();
+    if (!settings.isEmpty())
+        QCOMPARE(font.family(), QStringLiteral("Liberation Mono"));
+
+    QFont opened;
+    QColor openedColor;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->heldFont();
+        openedColor = dialog->currentColor();
+        dialog->accept();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened, font);
+    QCOMPARE(openedColor, color);
+    QCOMPARE(calendar->font(), font);
+    QCOMPARE(calendar->font().pixelSize(), font.pixelSize());
+    QCOMPARE(calendar->font().pointSize(), font.pointSize());
+    QCOMPARE(calendar->fontColor(), color);
 }
 
 void TestForm1Appearance::helpOpensAtContextOne_data()
@@ -200,6 +277,29 @@ void TestForm1Appearance::helpOpensAtContextOne()
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->context(), 1);
     QVERIFY(viewer->filePath().endsWith(QLatin1String("KSTR.HLP")));
+    viewer->close();
+}
+
+void TestForm1Appearance::helpOpensCentredOverTheWindow()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    form.move(100, 60);
+    if (HelpViewer *open = helpViewer())
+        open->close();
+    QTest::mouseClick(fixture.control("BitBtn11"), Qt::LeftButton);
+    HelpViewer *viewer = helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    const QPoint offset = viewer->frameGeometry().center() - form.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2,
+        qPrintable(QStringLiteral("%1, %2 from the centre").arg(offset.x()).arg(offset.y())));
+
+    // Moved by the user, it stays where it is when asked again.
+    viewer->move(viewer->pos() + QPoint(40, 30));
+    const QPoint moved = viewer->pos();
+    QTest::mouseClick(fixture.control("BitBtn11"), Qt::LeftButton);
+    QCOMPARE(viewer->pos(), moved);
     viewer->close();
 }
 

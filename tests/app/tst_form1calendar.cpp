@@ -1,6 +1,14 @@
+// Mouse events go through the window system's path, so that the application knows which
+// buttons are down, as it does with a real mouse.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "formfixture.h"
 
 #include "controls/calendargrid.h"
+#include "controls/spinbutton.h"
+
+#include <QDialog>
+#include <QTimer>
 
 // The calendar row of the main window, clicked as a user does.
 class TestForm1Calendar : public QObject
@@ -16,6 +24,9 @@ private Q_SLOTS:
     void timerRefreshesMonthYearAndTimeInOrder();
     void failingStepShowsTheErrorAndKeepsTheCaptions();
     void dayCellClickSetsTheDay();
+    void arrowKeysMoveTheShownDay_data();
+    void arrowKeysMoveTheShownDay();
+    void heldMonthArrowStopsAtTheErrorBox();
 
 private:
     static void clickSpin(QWidget *spin, bool up)
@@ -190,6 +201,72 @@ void TestForm1Calendar::dayCellClickSetsTheDay()
     QTest::mouseClick(grid, Qt::LeftButton, {}, cell);
     QCOMPARE(fixture.form->calendar().Day(), 20);
     QCOMPARE(grid->shownDate(), QDate(2024, 6, 20));
+}
+
+void TestForm1Calendar::arrowKeysMoveTheShownDay_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("year");
+
+    // The window starts on 15 June 2024.
+    QTest::newRow("right") << QList<int> {Qt::Key_Right} << QDate(2024, 6, 16) << "2024";
+    QTest::newRow("left") << QList<int> {Qt::Key_Left} << QDate(2024, 6, 14) << "2024";
+    QTest::newRow("up twice") << QList<int> {Qt::Key_Up, Qt::Key_Up} << QDate(2024, 6, 1) << "2024";
+    QTest::newRow("up three times stays in June")
+        << QList<int> {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << QDate(2024, 6, 1) << "2024";
+    QTest::newRow("down twice") << QList<int> {Qt::Key_Down, Qt::Key_Down} << QDate(2024, 6, 29)
+                                << "2024";
+    QTest::newRow("down three times stays in June")
+        << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QDate(2024, 6, 29) << "2024";
+}
+
+void TestForm1Calendar::arrowKeysMoveTheShownDay()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QDate, shown);
+    QFETCH(QString, year);
+
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *grid = fixture.control<CalendarGrid>("Calendar1");
+    grid->setFocus();
+    for (const int key : keys)
+        QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(fixture.form->calendar().Day(), shown.day());
+    QCOMPARE(grid->shownDate(), shown);
+    // The day is written as a click writes it: the captions stay as they were.
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("June"));
+    QCOMPARE(fixture.caption("SpeedButton2"), year);
+    QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Calendar::heldMonthArrowStopsAtTheErrorBox()
+{
+    FormFixture fixture;
+    fixture.clock.set(QDateTime(QDate(9999, 11, 15), QTime(9, 0)));
+    fixture.createAndActivate();
+    // The error box is modal, as the real one is; the mouse is released over it.
+    int boxes = 0;
+    setErrorBoxHook([&](const QString &, const QString &text) {
+        ++boxes;
+        fixture.errorBoxes << text;
+        QDialog box(fixture.form.get());
+        box.resize(120, 60);
+        QTimer::singleShot(SpinButton::InitialRepeatDelay, &box, [&box] {
+            QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(60, 30));
+            box.accept();
+        });
+        box.exec();
+    });
+    // Held on the up arrow: December 9999, then a step past the year 9999.
+    QWidget *spin = fixture.control("SpinButton1");
+    QTest::mousePress(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 4));
+    QTRY_COMPARE(boxes, 1);
+    QTest::qWait(SpinButton::InitialRepeatDelay + 5 * SpinButton::RepeatInterval);
+    QCOMPARE(boxes, 1);
+    QCOMPARE(fixture.errorBoxes.last(), QStringLiteral("Invalid argument to date encode."));
+    setErrorBoxHook({});
 }
 
 QTEST_MAIN(TestForm1Calendar)

@@ -1,3 +1,7 @@
+// Mouse events go through the window system's path, so that the application knows which
+// buttons are down, as it does with a real mouse.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "formfixture.h"
 
 #include "controls/bargauge.h"
@@ -9,6 +13,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWheelEvent>
 
 // The drive list, the unit buttons and Detail of the main window, over fake drives.
 class TestForm1SystemPanel : public QObject
@@ -21,6 +26,8 @@ private Q_SLOTS:
     void unitButtonsChangeTextAndBetButNotTheUnit();
     void letterWithoutDrive();
     void arrowKeyMovesToTheNextLetter();
+    void everyWayOfChoosingALetterRunsTheHandlerOnce_data();
+    void everyWayOfChoosingALetterRunsTheHandlerOnce();
     void detailShowsTheInformationBox();
 
 private:
@@ -153,6 +160,63 @@ void TestForm1SystemPanel::arrowKeyMovesToTheNextLetter()
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(fixture.caption("Label3"), QStringLiteral("Drive D"));
     QCOMPARE(fixture.form->state().CurrentDrive, 4);
+}
+
+void TestForm1SystemPanel::everyWayOfChoosingALetterRunsTheHandlerOnce_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("click on the selected letter") << "click C"
+                                                  << "Drive C";
+    QTest::newRow("click on another letter") << "click D"
+                                             << "Drive D";
+    QTest::newRow("press on C, drag to I and release there") << "drag"
+                                                             << "Drive I";
+    QTest::newRow("down key") << "key"
+                              << "Drive D";
+    QTest::newRow("wheel one notch towards the user") << "wheel"
+                                                      << "Drive D";
+}
+
+void TestForm1SystemPanel::everyWayOfChoosingALetterRunsTheHandlerOnce()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QString, caption);
+
+    FormFixture fixture;
+    setUpDrives(fixture);
+    fixture.createAndActivate();
+    auto *list = fixture.control<QListWidget>("ListBox1");
+    QWidget *viewport = list->viewport();
+    const auto centreOf = [list](int row) {
+        list->scrollToItem(list->item(row));
+        return list->visualItemRect(list->item(row)).center();
+    };
+    // Each run of the handler measures the processor once.
+    const int runsBefore = fixture.processor.runs;
+    if (gesture == "click C") {
+        clickLetter(fixture, 2);
+    } else if (gesture == "click D") {
+        clickLetter(fixture, 3);
+    } else if (gesture == "drag") {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, centreOf(2));
+        // The list scrolls under the held pointer, which comes to rest on I.
+        QTest::mouseMove(viewport, centreOf(8) + QPoint(1, 0));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, centreOf(8) + QPoint(1, 0));
+    } else if (gesture == "key") {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+    } else if (gesture == "wheel") {
+        const QPointF position = viewport->rect().center();
+        QWheelEvent wheel(position, viewport->mapToGlobal(position), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(fixture.processor.runs - runsBefore, 1);
+    QCOMPARE(fixture.caption("Label3"), caption);
+    QCOMPARE(list->selectedItems().value(0)->text(), caption.right(1));
 }
 
 void TestForm1SystemPanel::detailShowsTheInformationBox()

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void cellsHoldTheDaysOfTheShownMonth();
     void unusableWritesAreIgnored_data();
     void unusableWritesAreIgnored();
+    void arrowKeysChooseADayOfTheShownMonth_data();
+    void arrowKeysChooseADayOfTheShownMonth();
     void fontColorFollowsTheWindowTextUntilSet();
     void survivesEverySize_data();
     void survivesEverySize();
@@ -88,7 +90,7 @@ void TestCalendarGrid::cellsHoldTheDaysOfTheShownMonth()
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     QCOMPARE(grid.dayAt(cellCentre(column, row)), day);
 
-    QSignalSpy clicked(&grid, &CalendarGrid::dayClicked);
+    QSignalSpy clicked(&grid, &CalendarGrid::dayChosen);
     QTest::mouseClick(&grid, Qt::LeftButton, {}, cellCentre(column, row));
     if (day == 0) {
         QCOMPARE(clicked.count(), 0);
@@ -127,6 +129,44 @@ void TestCalendarGrid::unusableWritesAreIgnored()
     grid.setStartOfWeek(startOfWeek);
     QCOMPARE(grid.shownDate(), shownDate);
     QCOMPARE(grid.startOfWeek(), shownStartOfWeek);
+}
+
+void TestCalendarGrid::arrowKeysChooseADayOfTheShownMonth_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("chosen");
+
+    const QDate middle(2024, 2, 14);
+    QTest::newRow("left: the day before") << middle << int(Qt::Key_Left) << 13;
+    QTest::newRow("right: the day after") << middle << int(Qt::Key_Right) << 15;
+    QTest::newRow("up: a week before") << middle << int(Qt::Key_Up) << 7;
+    QTest::newRow("down: a week after") << middle << int(Qt::Key_Down) << 21;
+    QTest::newRow("left on the 1st: none") << QDate(2024, 2, 1) << int(Qt::Key_Left) << 0;
+    QTest::newRow("up in the first week: none") << QDate(2024, 2, 7) << int(Qt::Key_Up) << 0;
+    QTest::newRow("up on the 8th: the 1st") << QDate(2024, 2, 8) << int(Qt::Key_Up) << 1;
+    QTest::newRow("right on a leap 29th: none") << QDate(2024, 2, 29) << int(Qt::Key_Right) << 0;
+    QTest::newRow("right on the 28th of a leap year")
+        << QDate(2024, 2, 28) << int(Qt::Key_Right) << 29;
+    QTest::newRow("down past the end: none") << QDate(2023, 2, 22) << int(Qt::Key_Down) << 0;
+    QTest::newRow("other keys: none") << middle << int(Qt::Key_Home) << 0;
+}
+
+void TestCalendarGrid::arrowKeysChooseADayOfTheShownMonth()
+{
+    QFETCH(QDate, shown);
+    QFETCH(int, key);
+    QFETCH(int, chosen);
+
+    CalendarGrid grid;
+    grid.setShownDate(shown);
+    QSignalSpy chose(&grid, &CalendarGrid::dayChosen);
+    QTest::keyClick(&grid, Qt::Key(key));
+    QCOMPARE(chose.count(), chosen == 0 ? 0 : 1);
+    if (chosen != 0)
+        QCOMPARE(chose.first().first().toInt(), chosen);
+    // The logic decides what is shown.
+    QCOMPARE(grid.shownDate(), shown);
 }
 
 void TestCalendarGrid::fontColorFollowsTheWindowTextUntilSet()

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void initTestCase();
     void glyphImagesLoad_data();
     void glyphImagesLoad();
+    void eachGlyphIsMadeOnce_data();
+    void eachGlyphIsMadeOnce();
 };
 
 void TestGlyphIcons::initTestCase()
@@ -48,6 +50,26 @@ void TestGlyphIcons::glyphImagesLoad()
         const QImage disabled = icon.pixmap(QSize(16, 16), scale, QIcon::Disabled).toImage();
         QVERIFY(disabled != normal);
     }
+}
+
+void TestGlyphIcons::eachGlyphIsMadeOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sameGlyph");
+    QTest::newRow("spin arrow") << QStringLiteral("spinup") << QStringLiteral("spinup");
+    QTest::newRow("with and without its file ending")
+        << QStringLiteral("help") << QStringLiteral("help.svg");
+}
+
+void TestGlyphIcons::eachGlyphIsMadeOnce()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sameGlyph);
+
+    // A new icon at every painting would render and cache its images anew each time.
+    const QIcon first = glyphIcon(name);
+    QCOMPARE(glyphIcon(sameGlyph).cacheKey(), first.cacheKey());
+    QVERIFY(glyphIcon(QStringLiteral("spindown")).cacheKey() != first.cacheKey());
 }
 
 QTEST_MAIN(TestGlyphIcons)

@@ -1,6 +1,11 @@
+// Mouse events go through the window system's path, so that the application knows which
+// buttons are down, as it does with a real mouse.
+#define QTEST_QPA_MOUSE_HANDLING
+
 #include "controls/glyphicons.h"
 #include "controls/spinbutton.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +31,8 @@ private Q_SLOTS:
     void heldHalfRepeatsUntilReleased();
     void leavingTheHeldHalfStopsTheClicks();
     void arrowKeysClickTheHalves();
+    void aModalWindowThatTakesTheReleaseEndsTheRepeat();
+    void losingTheWindowEndsTheRepeat();
 
 private:
     SpinButton *m_button = nullptr;
@@ -133,6 +140,43 @@ void TestSpinButton::arrowKeysClickTheHalves()
     QTest::keyClick(m_button, Qt::Key_Left);
     QCOMPARE(up.count(), 2);
     QCOMPARE(down.count(), 1);
+}
+
+void TestSpinButton::aModalWindowThatTakesTheReleaseEndsTheRepeat()
+{
+    // The first repeated click opens a modal window (as an error box does); the mouse is
+    // released over it, so the button never sees its release.
+    int clicks = 0;
+    int modalWindows = 0;
+    connect(m_button, &SpinButton::upClicked, this, [&] {
+        ++clicks;
+        if (modalWindows > 0)
+            return;
+        ++modalWindows;
+        QDialog box(m_button);
+        box.resize(100, 60);
+        QTimer::singleShot(SpinButton::InitialRepeatDelay, &box, [&box] {
+            QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(50, 30));
+            box.accept();
+        });
+        box.exec();
+    });
+    QTest::mousePress(m_button, Qt::LeftButton, {}, UpHalf);
+    QTRY_COMPARE(modalWindows, 1);
+    QTest::qWait(SpinButton::InitialRepeatDelay + 5 * SpinButton::RepeatInterval);
+    QCOMPARE(clicks, 1);
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::NoButton);
+}
+
+void TestSpinButton::losingTheWindowEndsTheRepeat()
+{
+    QSignalSpy up(m_button, &SpinButton::upClicked);
+    QTest::mousePress(m_button, Qt::LeftButton, {}, UpHalf);
+    m_button->hide();
+    QTest::qWait(SpinButton::InitialRepeatDelay + 3 * SpinButton::RepeatInterval);
+    QCOMPARE(up.count(), 0);
+    // The mouse is still down: the release reaches no one.
+    QTest::mouseRelease(m_button, Qt::LeftButton, {}, UpHalf);
 }
 
 QTEST_MAIN(TestSpinButton)

@@ -168,7 +168,7 @@ void TestWidgetAccessibility::namesAndShowsTheValue_data()
                                << "61%" << QVariantList {61, 0, 100};
     QTest::newRow("pie gauge") << "pie gauge" << int(QAccessible::ProgressBar) << "Gauge"
                                << "37%" << QVariantList {37, 0, 100};
-    QTest::newRow("calendar") << "calendar" << int(QAccessible::Graphic) << "Calendar" << longDate
+    QTest::newRow("calendar") << "calendar" << int(QAccessible::Table) << "Calendar" << longDate
                               << QVariantList {};
     QTest::newRow("spin button") << "spin button" << int(QAccessible::SpinBox) << "Spin button"
                                  << QString() << QVariantList {};

@@ -1,0 +1,323 @@
+#!/usr/bin/python3
+"""Reads the running Kestra through the accessibility bus, as a screen reader does, and drives
+its keyboard with xdotool. Prints what it read; exits non-zero on the first thing a reader would
+get wrong.
+
+Run inside an X session with a session bus, the accessibility bus and Kestra started with
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1. With --without-dialog it leaves the time dialog alone."""
+
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+# The main window's controls by where the layout puts them (left, top within the window):
+# name, the role a reader announces, and what its accessible name must read.
+LAYOUT = [
+    ("Button2", (16, 8), "push button", r"\d{1,2}:\d\d:\d\d( am| pm)?"),
+    ("SpinButton1", (16, 32), "spin button", "Change Month"),
+    ("SpeedButton1", (40, 32), "push button", r"[^ ]+"),
+    ("SpeedButton2", (128, 32), "push button", r"\d+"),
+    ("SpinButton2", (176, 32), "spin button", "Language"),
+    ("SpeedButton3", (216, 32), "push button", "Reset"),
+    ("BitBtn3", (16, 64), "push button", "Shrink Width"),
+    ("BitBtn4", (40, 64), "push button", "Increase Width"),
+    ("BitBtn6", (64, 64), "push button", "Increase Height"),
+    ("BitBtn5", (88, 64), "push button", "Decrease Height"),
+    ("BitBtn7", (144, 64), "push button", "Start Day of Week"),
+    ("BitBtn12", (168, 64), "push button", "Window and Dice Color"),
+    ("BitBtn13", (192, 64), "push button", "Calendar Font"),
+    ("BitBtn11", (240, 64), "push button", "Help"),
+    ("Calendar1", (16, 96), "table", "Calendar"),
+    ("Label4", (32, 304), "label", r"[\d.]+ Mhz approx CPU speed"),
+    ("Mhgauge1", (16, 344), "progress bar", "CPU speedometer"),
+    ("MhDice1", (248, 368), "image", "First Die"),
+    ("MhDice2", (320, 368), "image", "Second Die"),
+    ("Button1", (272, 320), "push button", "Roll"),
+    ("Label6", (320, 32), "label", "Sys/GDI/User"),
+    ("Gauge1", (320, 56), "progress bar", "System Graph"),
+    ("Gauge2", (320, 80), "progress bar", "GDI Resources"),
+    ("Gauge3", (320, 104), "progress bar", "User Resources"),
+    ("Label5", (320, 128), "label", r"\d+Mb Free Memory"),
+    ("BitBtn1", (336, 232), "push button", "Detail"),
+    ("Label7", (392, 211), "label", r".*(Mb Total|Invalid Drive|Not found Drive C).*"),
+    ("GroupBox1", (392, 225), "panel", ""),
+    ("RadioButton1", (400, 233), "radio button", "Bytes"),
+    ("RadioButton2", (472, 233), "radio button", "Kb"),
+    ("RadioButton3", (528, 233), "radio button", "Mb"),
+    ("PieBtn", (392, 280), "push button", "Change Pie Slice Color"),
+    ("BitBtn14", (416, 280), "push button", "Pie Background Color"),
+    ("ListBox1", (464, 272), "list", "Click on Letter to select"),
+    ("Label8", (396, 368), "label", "EZ Craps Game"),
+    # The call line is empty until the first roll: nothing to read yet.
+    ("Label10", (392, 392), "label", ""),
+    ("Label9", (392, 416), "label", "Total 500"),
+    ("Gauge4", (416, 32), "progress bar", r"Disk Pie Graph\s*"),
+    ("Label2", (424, 184), "label", "Free Disk space"),
+    ("Label3", (448, 6), "label", "Drive C"),
+]
+
+# The order of the Tab key from the checked unit button round to it again.
+TAB_ORDER = ["Mhgauge1", "Calendar1", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7",
+             "PieBtn", "BitBtn11", "BitBtn12", "BitBtn13", "BitBtn14", "MhDice1", "MhDice2",
+             "Button1", "ListBox1", "SpinButton1", "SpinButton2", "Button2", "BitBtn1",
+             "RadioButton3"]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("  FAIL:", message)
+
+
+def extents(node, origin=(0, 0)):
+    box = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    return (box.x - origin[0], box.y - origin[1], box.width, box.height)
+
+
+def value_of(node):
+    try:
+        return node.queryValue().currentValue
+    except NotImplementedError:
+        return None
+
+
+def wait_for(what, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = what()
+        if found:
+            return found
+        time.sleep(0.2)
+    return None
+
+
+def kestra_window():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or app.name != "kestra":
+            continue
+        for window in app:
+            if window.name == "Kestra" and window.getRoleName() == "frame":
+                return app, window
+    return None
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def focused(node):
+    """The focused control under node, or None. The list's current letter always reads as
+    focused, so the list counts as focused only when no other control is."""
+    found = []
+
+    def walk(parent):
+        for child in parent:
+            if child is None:
+                continue
+            state = child.getState()
+            if child.getRoleName() == "list item":
+                if state.contains(pyatspi.STATE_FOCUSED) and parent.getState().contains(
+                        pyatspi.STATE_FOCUSED):
+                    found.append(parent)
+                continue
+            if state.contains(pyatspi.STATE_FOCUSED):
+                found.append(child)
+            walk(child)
+
+    walk(node)
+    return found[0] if len(found) == 1 else (found or [None])[-1]
+
+
+def main():
+    found = wait_for(kestra_window)
+    if not found:
+        print("FAIL: Kestra is not on the accessibility bus")
+        return 1
+    app, window = found
+    origin = extents(window)[:2]
+    print(f"window: {window.getRoleName()} {window.name!r}")
+
+    # Every control, found where the layout puts it.
+    controls = {}
+    pending = list(window)
+    while pending:
+        node = pending.pop()
+        if node is None:
+            continue
+        if node.getRoleName() in ("panel", "frame", "filler"):
+            pending.extend(node)
+        left, top, _, _ = extents(node, origin)
+        for name, place, _, _ in LAYOUT:
+            if place == (left, top) and name not in controls:
+                controls[name] = node
+    # Labels that size themselves can start where another control of the same place starts;
+    # none does in this layout.
+    by_node = {}
+    print("\nThe main window's controls (role, name, description, value):")
+    for name, place, role, pattern in LAYOUT:
+        node = controls.get(name)
+        if node is None:
+            check(False, f"{name} at {place} is not on the tree")
+            continue
+        by_node[name] = node
+        value = value_of(node)
+        print(f"  {name:13} {node.getRoleName():13} {node.name!r:42} {node.description!r} "
+              + ("" if value is None else f"value {value:g}"))
+        check(node.getRoleName() == role, f"{name} reads as {node.getRoleName()}, not {role}")
+        check(re.fullmatch(pattern, node.name) is not None,
+              f"{name} is named {node.name!r}, not /{pattern}/")
+    for name in ("Gauge1", "Gauge2", "Gauge3", "Gauge4"):
+        node = by_node.get(name)
+        if node is not None:
+            value = value_of(node)
+            check(value is not None and 0 <= value <= 100 and node.description == f"{value:g}%",
+                  f"{name} shows no value: {value} {node.description!r}")
+    needle = by_node.get("Mhgauge1")
+    if needle is not None:
+        check((value_of(needle) or 0) > 0 and needle.description == f"{value_of(needle):g}",
+              "the needle gauge shows no processor speed")
+    for name in ("MhDice1", "MhDice2"):
+        node = by_node.get(name)
+        if node is not None:
+            check(value_of(node) == 1 and node.description == "1", f"{name} shows no face 1")
+    # The activation fills the drive list once: each letter once.
+    drive_list = by_node.get("ListBox1")
+    if drive_list is not None:
+        letters = [item.name for item in drive_list]
+        check(letters == [chr(code) for code in range(ord("A"), ord("Z") + 1)],
+              f"the drive list holds {letters}")
+    calendar = by_node.get("Calendar1")
+    if calendar is not None:
+        check(re.search(r"\d{4}", calendar.description) is not None,
+              f"the calendar reads no date: {calendar.description!r}")
+
+    # Tab from the checked unit button round the window.
+    print("\nTab order (what the reader announces at each Tab):")
+    start = wait_for(lambda: focused(window), 5)
+    check(start is not None and start.name == "Mb",
+          f"the focus starts on {start.name if start else None!r}, not on the checked unit Mb")
+    names_of = {node: name for name, node in by_node.items()}
+    seen = []
+    previous = start
+    for expected in TAB_ORDER:
+        key("Tab")
+        now = wait_for(lambda: (lambda f: f if f is not None and f != previous else None)(
+            focused(window)), 3)
+        name = names_of.get(now, "?") if now is not None else "nothing"
+        seen.append(name)
+        print(f"  {name:13} {now.getRoleName() if now else '':13} {(now.name if now else '')!r}")
+        previous = now
+    check(seen == TAB_ORDER, f"Tab order {seen}")
+
+    # The arrow keys move the calendar's day: right then left comes back to it (on the last day
+    # of a month right does nothing, and left moves).
+    print("\nThe calendar's arrow keys:")
+    for _ in range(TAB_ORDER.index("Calendar1") + 1):
+        key("Tab")
+    calendar = by_node.get("Calendar1")
+    wait_for(lambda: focused(window) == calendar, 3)
+    shown = calendar.description
+    key("Right")
+    moved = wait_for(lambda: calendar.description != shown, 3)
+    print(f"  {shown!r}, Right: {calendar.description!r}")
+    key("Left")
+    if moved:
+        check(wait_for(lambda: calendar.description == shown, 3), "Left did not come back")
+    else:
+        check(wait_for(lambda: calendar.description != shown, 3), "the arrows do not move")
+    print(f"  Left: {calendar.description!r}")
+    if not moved:
+        key("Right")
+
+    # Live texts: the down key in the drive list moves to D and the labels follow.
+    print("\nLive captions:")
+    for _ in range(TAB_ORDER.index("ListBox1") - TAB_ORDER.index("Calendar1")):
+        key("Tab")
+    wait_for(lambda: focused(window) == by_node.get("ListBox1"), 3)
+    key("Down")
+    label3 = by_node["Label3"]
+    changed = wait_for(lambda: label3.name == "Drive D", 5)
+    print(f"  after Down in the drive list: Label3 {label3.name!r}, "
+          f"Label7 {by_node['Label7'].name!r}, Label4 {by_node['Label4'].name!r}")
+    check(changed, f"Label3 reads {label3.name!r} after choosing D")
+    key("Up")
+    wait_for(lambda: label3.name == "Drive C", 5)
+
+    # Enter on the focused Roll button rolls; the dice and the bet line tell the faces.
+    key("shift+Tab")
+    wait_for(lambda: focused(window) == by_node.get("Button1"), 3)
+    key("Return")
+    label8 = by_node["Label8"]
+    rolled = wait_for(lambda: re.fullmatch(r"\d+ Bet \$\d+", label8.name), 5)
+    faces = [value_of(by_node["MhDice1"]), value_of(by_node["MhDice2"])]
+    print(f"  after Return on Roll: dice {faces}, Label8 {label8.name!r}, "
+          f"Label10 {by_node['Label10'].name!r}, Label9 {by_node['Label9'].name!r}")
+    check(rolled, f"Return on Roll did not roll: Label8 reads {label8.name!r}")
+    if rolled:
+        check(int(label8.name.split()[0]) == sum(int(face) for face in faces),
+              "the dice do not read the faces the bet line adds up")
+        check(by_node["MhDice1"].description == f"{faces[0]:g}", "the first die's description")
+
+    if "--without-dialog" in sys.argv:
+        return report()
+
+    # The time dialog: Return on the time button opens it; read it, close it with Escape.
+    print("\nThe time dialog (opened with Return on the time button):")
+    for _ in range(TAB_ORDER.index("Button2") - TAB_ORDER.index("Button1")):
+        key("Tab")
+    wait_for(lambda: focused(window) == by_node.get("Button2"), 3)
+    key("Return")
+
+    def dialog():
+        # A hidden dialog stays on the tree, no longer showing.
+        for child in app:
+            if (child is not None and child.getRoleName() == "dialog"
+                    and child.getState().contains(pyatspi.STATE_SHOWING)):
+                return child
+        return None
+
+    time_dialog = wait_for(dialog, 10)
+    check(time_dialog is not None, "the time dialog did not open")
+    if time_dialog is not None:
+        print(f"  {time_dialog.getRoleName()} {time_dialog.name!r}")
+        pending = [(child, 1) for child in time_dialog]
+        while pending:
+            node, depth = pending.pop(0)
+            if node is None:
+                continue
+            value = value_of(node)
+            print(f"  {'  ' * depth}{node.getRoleName():13} {node.name!r} {node.description!r}"
+                  + ("" if value is None else f" value {value:g}"))
+            if node.getRoleName() in ("panel", "filler", "scroll pane", "page tab list"):
+                pending = [(child, depth + 1) for child in node] + pending
+        # Keys go to the window with the focus: the dialog, once the window manager gave it.
+        # Under Wayland the dialog is no X window and the compositor focuses it.
+        try:
+            subprocess.run(["xdotool", "search", "--sync", "--name", "^Kestra Time Set$",
+                            "windowactivate", "--sync"], check=False, capture_output=True,
+                           timeout=3)
+        except subprocess.TimeoutExpired:
+            pass
+        key("Escape")
+        check(wait_for(lambda: dialog() is None, 10), "Escape did not close the time dialog")
+
+    return report()
+
+
+def report():
+    print()
+    if failures:
+        print(f"{len(failures)} problems a screen reader user would meet")
+        return 1
+    print("PASS: every control named with its role, live captions, gauges and dice read, "
+          "Tab in the layout's order, Return presses buttons")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
