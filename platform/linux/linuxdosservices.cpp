@@ -390,7 +390,8 @@ void LinuxDosServices::selectDrive(int drive)
 bool LinuxDosServices::changeDirectory(const std::string &path)
 {
     const std::optional<DrivePath> working = workingDrivePath();
-    std::string_view rest = path;
+    // DOS reads the path up to its first NUL; so does the system, which must see the same names.
+    std::string_view rest = std::string_view(path).substr(0, path.find('\0'));
     const int current = working ? working->drive.number : FallbackDriveNumber;
     int number = current;
     if (rest.size() >= 2 && rest[1] == ':') {

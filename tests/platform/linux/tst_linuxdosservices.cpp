@@ -247,6 +247,12 @@ void TestLinuxDosServices::changeDirectory_data()
                                                         << "";
     QTest::newRow("never above the root") << "\\..\\d" << false << "c/WINDOWS"
                                           << "";
+    QTest::newRow("never above the root behind a NUL")
+        << QString::fromLatin1("\\..\0x", 5) << false << "c/WINDOWS"
+        << "";
+    QTest::newRow("the path ends at a NUL")
+        << QString::fromLatin1("SYSTEM\0\\..", 10) << true << "c/WINDOWS/SYSTEM"
+        << "";
     QTest::newRow("missing") << "\\MISSING" << false << "c/WINDOWS"
                              << "";
     QTest::newRow("other drive keeps the working directory") << "D:\\TEMP" << true << "c/WINDOWS"
