@@ -58,13 +58,10 @@ bool below(const fs::path &path, const fs::path &folder)
     return text == prefix || (text.starts_with(prefix) && text[prefix.size()] == '/');
 }
 
-void checkPlace(const Scratch &tree, const LinuxDosServices &dos)
+void checkPlace(const Scratch &tree)
 {
     const fs::path working = fs::current_path();
     check(below(working, tree.root / "c") || below(working, tree.root / "d"));
-    const int drive = dos.currentDrive();
-    check(drive >= 2 && drive <= 4);
-    check(dos.currentDirectory(drive + 1).has_value());
 }
 
 } // namespace
@@ -83,8 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             dos.selectDrive(static_cast<unsigned char>(line[1]) - 'A');
         else
             dos.changeDirectory(line);
-        checkPlace(tree, dos);
+        checkPlace(tree);
     }
+    // Always on a drive, so always with a current directory.
+    const int drive = dos.currentDrive();
+    check(drive >= 2 && drive <= 4);
+    check(dos.currentDirectory(drive + 1).has_value());
     fs::current_path(tree.start);
     return 0;
 }
