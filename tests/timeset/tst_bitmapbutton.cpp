@@ -1,3 +1,5 @@
+#include "imagecolumns.h"
+
 #include "timeset/bitmapbutton.h"
 
 #include <QPainter>
@@ -5,40 +7,6 @@
 #include <QTest>
 
 namespace {
-
-// The first column, from the left, in which two renderings differ.
-int firstDifferingColumn(const QImage &a, const QImage &b)
-{
-    for (int x = 0; x < a.width(); ++x) {
-        for (int y = 0; y < a.height(); ++y) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return x;
-        }
-    }
-    return -1;
-}
-
-int firstColumnOf(const QImage &image, QRgb colour)
-{
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (image.pixel(x, y) == colour)
-                return x;
-        }
-    }
-    return -1;
-}
-
-int firstOpaqueColumn(const QImage &image)
-{
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return x;
-        }
-    }
-    return -1;
-}
 
 // How far right of where it is drawn the caption's first ink lies.
 int inkOffsetOf(const QString &caption, const QFont &font)

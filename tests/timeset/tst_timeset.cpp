@@ -1,3 +1,5 @@
+#include "imagecolumns.h"
+
 #include "controls/glyphicons.h"
 #include "fakes/fakedos.h"
 #include "formsupport/handlerguard.h"
@@ -65,29 +67,6 @@ public:
 private:
     QTimer m_poll;
 };
-
-// The first column, from the left, in which two renderings of a widget differ.
-int firstDifferingColumn(const QImage &a, const QImage &b)
-{
-    for (int x = 0; x < a.width(); ++x) {
-        for (int y = 0; y < a.height(); ++y) {
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return x;
-        }
-    }
-    return -1;
-}
-
-int firstOpaqueColumn(const QImage &image)
-{
-    for (int x = 0; x < image.width(); ++x) {
-        for (int y = 0; y < image.height(); ++y) {
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return x;
-        }
-    }
-    return -1;
-}
 
 // The control of the layout that holds the focus (a spin edit rather than its inner editor).
 QString focusedControl(QWidget &dialog)
