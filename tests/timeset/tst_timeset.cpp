@@ -625,6 +625,7 @@ void TestTimeDialog::everyControlIsNamedForScreenReaders_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("Bevel1") << "Bevel1" << int(QAccessible::Border) << "Set Time";
     QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Set Time";
     QTest::newRow("Label1") << "Label1" << int(QAccessible::StaticText) << "Hours 00-23";
     QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText) << "Minutes 00-59";
