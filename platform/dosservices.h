@@ -58,8 +58,8 @@ public:
     virtual bool setTime(int hour, int minute, int second, int hundredths) = 0;
 
     // How the last setDate or setTime ended, for a caller that tells the user why the clock
-    // kept its time; the two calls themselves answer only yes or no, as DOS did. Set before
-    // the first write.
+    // kept its time; the two calls themselves answer only yes or no, as DOS did. Reads Set
+    // until the first write.
     virtual ClockWriteOutcome lastClockWrite() const = 0;
 
     virtual bool ctrlBreak() const = 0;
