@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clockwriteoutcome.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +56,11 @@ public:
     virtual DosTime time() const = 0;
     // False when DOS refuses the time; nothing changes then.
     virtual bool setTime(int hour, int minute, int second, int hundredths) = 0;
+
+    // How the last setDate or setTime ended, for a caller that tells the user why the clock
+    // kept its time; the two calls themselves answer only yes or no, as DOS did. Reads Set
+    // until the first write.
+    virtual ClockWriteOutcome lastClockWrite() const = 0;
 
     virtual bool ctrlBreak() const = 0;
     virtual void setCtrlBreak(bool on) = 0;

@@ -2,14 +2,17 @@
 
 #include "ui_timeset.h"
 
+#include "clocknotchanged.h"
+
 #include "controls/glyphicons.h"
 #include "dos/wholenumberconversion.h"
 #include "formsupport/handlerguard.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -17,8 +20,6 @@ std::string TTimeDialog::HourText;
 std::string TTimeDialog::MinuteText;
 
 namespace {
-
-constexpr int SpinEditMaximumLength = 2;
 
 // The decimal text of a spin edit's value cut to two characters, with "0" before a lone digit.
 std::string twoDigitText(int value)
@@ -29,20 +30,27 @@ std::string twoDigitText(int value)
     return text;
 }
 
+// The system may first ask for the administrator's password; the wait shows.
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
 } // namespace
 
 TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent)
     : QDialog(parent)
     , m_ui(std::make_unique<Ui::TTimeDialog>())
+    , m_dos(dos)
     , Dos1(new TDos(dos, this))
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
 
-    for (QSpinBox *spinEdit : {m_ui->SpinEdit1, m_ui->SpinEdit2}) {
-        if (auto *edit = spinEdit->findChild<QLineEdit *>())
-            edit->setMaxLength(SpinEditMaximumLength);
-    }
     // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
     m_ui->OKBtn->setIcon(glyphIcon(QStringLiteral("ok")));
     m_ui->CancelBtn->setIcon(glyphIcon(QStringLiteral("cancel")));
@@ -92,8 +100,10 @@ void TTimeDialog::centreOnScreen()
 
 void TTimeDialog::FormActivate()
 {
-    const QString hourText = Dos1->DOSTime().mid(0, 2);
-    const QString minuteText = Dos1->DOSTime().mid(3, 2);
+    // One reading for both: two could straddle the turn of an hour.
+    const QString time = Dos1->DOSTime();
+    const QString hourText = time.mid(0, 2);
+    const QString minuteText = time.mid(3, 2);
     m_ui->SpinEdit1->setValue(convertWholeNumber(hourText.toStdString()));
     m_ui->SpinEdit2->setValue(convertWholeNumber(minuteText.toStdString()));
 
@@ -110,7 +120,24 @@ void TTimeDialog::OKBtnClick()
 {
     HourText = twoDigitText(m_ui->SpinEdit1->value());
     MinuteText = twoDigitText(m_ui->SpinEdit2->value());
-    Dos1->setDOSTime(QString::fromStdString(HourText + ":" + MinuteText + ":00.00"));
+    {
+        const WaitCursor waiting;
+        Dos1->setDOSTime(QString::fromStdString(HourText + ":" + MinuteText + ":00.00"));
+    }
+    // The component drops a refused time silently, as DOS did; the user hears of it here.
+    reportClockNotChanged();
+}
+
+void TTimeDialog::reportClockNotChanged()
+{
+    const QString reason = clockNotChangedReason(m_dos->lastClockWrite());
+    if (reason.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+        QStringLiteral("The clock was not changed."), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("ClockNotChangedBox"));
+    box.setInformativeText(reason);
+    box.exec();
 }
 
 void TTimeDialog::CancelBtnClick()

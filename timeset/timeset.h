@@ -16,6 +16,7 @@ class TTimeDialog;
 
 // Sets the hours and minutes of the clock and lists the directories of the DOS search path.
 // Created hidden once; each modal showing reads the clock and appends the path's entries.
+// When the system does not set the clock, a box tells the user so and why.
 class TTimeDialog : public QDialog
 {
     Q_OBJECT
@@ -39,7 +40,9 @@ private:
     void CancelBtnClick();
 
     void centreOnScreen();
+    void reportClockNotChanged();
 
     std::unique_ptr<Ui::TTimeDialog> m_ui;
+    DosServices *m_dos;
     TDos *Dos1;
 };

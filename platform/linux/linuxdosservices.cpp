@@ -1,10 +1,14 @@
 #include "linuxdosservices.h"
 
+#include "timedateservice.h"
+
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -112,26 +116,77 @@ std::tm localTimeOf(const timespec &moment)
     return local;
 }
 
-// The local broken-down time back to a clock value, keeping the nanoseconds given.
-std::optional<timespec> clockValueOf(std::tm local, long nanoseconds)
+bool sameWallTime(const std::tm &a, const std::tm &b)
 {
-    local.tm_isdst = -1;
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds == static_cast<std::time_t>(-1))
-        return std::nullopt;
-    return timespec {seconds, nanoseconds};
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday
+        && a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// The clock value that the local clock shows as the broken-down time. When summer time ends the
+// clock shows an hour twice: the reading nearest to now is taken, as the user means the hour
+// they are in or the one next to it. Nothing for an hour skipped when summer time begins.
+std::optional<std::time_t> momentShowing(const std::tm &local, std::time_t now)
+{
+    std::optional<std::time_t> nearest;
+    // mktime picks one reading for each summer-time hint; the hints together find them all.
+    for (const int summerTime : {-1, 0, 1}) {
+        std::tm candidate = local;
+        candidate.tm_isdst = summerTime;
+        const std::time_t seconds = std::mktime(&candidate);
+        if (seconds == static_cast<std::time_t>(-1))
+            continue;
+        // A time that does not exist comes back moved by the change of offset.
+        if (!sameWallTime(localTimeOf({seconds, 0}), local))
+            continue;
+        if (!nearest || std::llabs(seconds - now) < std::llabs(*nearest - now))
+            nearest = seconds;
+    }
+    return nearest;
+}
+
+ClockWriteOutcome::Result resultOfErrno(int error)
+{
+    return error == EPERM ? ClockWriteOutcome::NotPermitted : ClockWriteOutcome::Failed;
 }
 
 } // namespace
 
-LinuxDosServices::Clock LinuxDosServices::Clock::system()
+LinuxDosServices::Clock LinuxDosServices::Clock::kernel()
 {
     return {[] {
                 timespec now {};
                 clock_gettime(CLOCK_REALTIME, &now);
                 return now;
             },
-        [](const timespec &moment) { return clock_settime(CLOCK_REALTIME, &moment) == 0; }};
+        [](const timespec &moment) -> ClockWriteOutcome {
+            if (clock_settime(CLOCK_REALTIME, &moment) == 0)
+                return {ClockWriteOutcome::Set, {}};
+            const int error = errno;
+            return {resultOfErrno(error), std::generic_category().message(error)};
+        }};
+}
+
+LinuxDosServices::Clock LinuxDosServices::Clock::withTimeService(
+    Clock direct, std::function<QDBusConnection()> bus)
+{
+    const auto write = [direct, bus](const timespec &moment) {
+        ClockWriteOutcome outcome = direct.write(moment);
+        if (outcome.result != ClockWriteOutcome::NotPermitted)
+            return outcome;
+        // A distance rather than a moment: the service may first wait for a password.
+        using namespace std::chrono;
+        const timespec now = direct.read();
+        const auto offset = duration_cast<microseconds>(
+            seconds(moment.tv_sec - now.tv_sec) + nanoseconds(moment.tv_nsec - now.tv_nsec));
+        return TimeDateService(bus()).shiftClock(offset);
+    };
+    return {direct.read, write};
+}
+
+LinuxDosServices::Clock LinuxDosServices::Clock::system()
+{
+    // The bus is reached only when the process may not set the clock itself.
+    return withTimeService(kernel(), [] { return QDBusConnection::systemBus(); });
 }
 
 LinuxDosServices::LinuxDosServices(const DriveLetters &drives, Clock clock)
@@ -171,19 +226,18 @@ bool LinuxDosServices::setDate(int year, int month, int day)
 {
     using namespace std::chrono;
     if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31)
-        return false;
+        return refuseClockWrite(ClockWriteOutcome::NotATime);
     if (!year_month_day {std::chrono::year {year},
             std::chrono::month {static_cast<unsigned>(month)},
             std::chrono::day {static_cast<unsigned>(day)}}
              .ok())
-        return false;
+        return refuseClockWrite(ClockWriteOutcome::NotATime);
     const timespec now = m_clock.read();
     std::tm local = localTimeOf(now);
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
-    const std::optional<timespec> moment = clockValueOf(local, now.tv_nsec);
-    return moment && m_clock.write(*moment);
+    return writeClock(local, now.tv_nsec, now);
 }
 
 DosTime LinuxDosServices::time() const
@@ -198,14 +252,28 @@ bool LinuxDosServices::setTime(int hour, int minute, int second, int hundredths)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
         || hundredths < 0 || hundredths > 99)
-        return false;
-    std::tm local = localTimeOf(m_clock.read());
+        return refuseClockWrite(ClockWriteOutcome::NotATime);
+    const timespec now = m_clock.read();
+    std::tm local = localTimeOf(now);
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    const std::optional<timespec> moment
-        = clockValueOf(local, hundredths * NanosecondsPerHundredth);
-    return moment && m_clock.write(*moment);
+    return writeClock(local, hundredths * NanosecondsPerHundredth, now);
+}
+
+bool LinuxDosServices::writeClock(const std::tm &local, long nanoseconds, const timespec &now)
+{
+    const std::optional<std::time_t> seconds = momentShowing(local, now.tv_sec);
+    if (!seconds)
+        return refuseClockWrite(ClockWriteOutcome::NoSuchLocalTime);
+    m_lastClockWrite = m_clock.write({*seconds, nanoseconds});
+    return m_lastClockWrite.result == ClockWriteOutcome::Set;
+}
+
+bool LinuxDosServices::refuseClockWrite(ClockWriteOutcome::Result why)
+{
+    m_lastClockWrite = {why, {}};
+    return false;
 }
 
 DosDiskFreeSpace LinuxDosServices::diskFreeSpaceOf(
@@ -322,7 +390,8 @@ void LinuxDosServices::selectDrive(int drive)
 bool LinuxDosServices::changeDirectory(const std::string &path)
 {
     const std::optional<DrivePath> working = workingDrivePath();
-    std::string_view rest = path;
+    // DOS reads the path up to its first NUL; so does the system, which must see the same names.
+    std::string_view rest = std::string_view(path).substr(0, path.find('\0'));
     const int current = working ? working->drive.number : FallbackDriveNumber;
     int number = current;
     if (rest.size() >= 2 && rest[1] == ':') {

@@ -3,6 +3,8 @@
 #include "platform/dosservices.h"
 #include "platform/driveletters.h"
 
+#include <QDBusConnection>
+
 #include <ctime>
 #include <functional>
 #include <map>
@@ -21,9 +23,14 @@ public:
     struct Clock
     {
         std::function<timespec()> read;
-        // False when the system refuses.
-        std::function<bool(const timespec &)> write;
+        std::function<ClockWriteOutcome(const timespec &)> write;
 
+        // The kernel's clock, set by the process itself; NotPermitted where it may not.
+        static Clock kernel();
+        // Sets the direct clock, and where the process may not, asks the time service on the
+        // bus to move the clock by the same distance.
+        static Clock withTimeService(Clock direct, std::function<QDBusConnection()> bus);
+        // The kernel's clock, with the time service on the system bus.
         static Clock system();
     };
 
@@ -35,6 +42,7 @@ public:
     bool setDate(int year, int month, int day) override;
     DosTime time() const override;
     bool setTime(int hour, int minute, int second, int hundredths) override;
+    ClockWriteOutcome lastClockWrite() const override { return m_lastClockWrite; }
     bool ctrlBreak() const override { return m_ctrlBreak; }
     void setCtrlBreak(bool on) override { m_ctrlBreak = on; }
     bool verify() const override { return m_verify; }
@@ -52,6 +60,8 @@ public:
     // cluster counts held at 65535.
     static DosDiskFreeSpace diskFreeSpaceOf(
         unsigned long long totalBytes, unsigned long long freeBytes);
+    // The search path with each directory in DOS form, on its drive letter, joined with ";".
+    std::string dosSearchPath(std::string_view linuxSearchPath) const;
 
 private:
     struct Drive
@@ -72,10 +82,12 @@ private:
     std::optional<DrivePath> workingDrivePath() const;
     std::vector<std::string> directoryParts(
         int driveNumber, const std::optional<DrivePath> &working) const;
-    std::string dosSearchPath(std::string_view linuxSearchPath) const;
+    bool writeClock(const std::tm &local, long nanoseconds, const timespec &now);
+    bool refuseClockWrite(ClockWriteOutcome::Result why);
 
     const DriveLetters &m_drives;
     Clock m_clock;
+    ClockWriteOutcome m_lastClockWrite;
     bool m_ctrlBreak = false;
     bool m_verify = false;
     // The current directory of each drive that is not the current one, by drive number.

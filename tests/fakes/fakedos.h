@@ -2,6 +2,7 @@
 
 #include "platform/dosservices.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ public:
     DosVersion dosVersion {6, 22};
     DosDate dosDate {1996, 3, 7};
     DosTime dosTime {9, 5, 0, 37};
+    // Readings of a running clock: each read takes the next one, then dosTime once they are out.
+    mutable std::deque<DosTime> laterTimes;
+    // How the system answers a date or time that DOS accepts; Set changes the clock.
+    ClockWriteOutcome systemAnswer;
     bool ctrlBreakOn = false;
     bool verifyOn = false;
     DosDiskFreeSpace space {4, 1000, 512, 2000};
@@ -46,22 +51,30 @@ public:
     bool setDate(int year, int month, int day) override
     {
         dateWrites.push_back({year, month, day});
-        if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1
-            || day > daysIn(year, month))
+        if (!answer(year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1
+                || day > daysIn(year, month)))
             return false;
         dosDate = {year, month, day};
         return true;
     }
-    DosTime time() const override { return dosTime; }
+    DosTime time() const override
+    {
+        if (laterTimes.empty())
+            return dosTime;
+        const DosTime reading = laterTimes.front();
+        laterTimes.pop_front();
+        return reading;
+    }
     bool setTime(int hour, int minute, int second, int hundredths) override
     {
         timeWrites.push_back({hour, minute, second, hundredths});
-        if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
-            || hundredths < 0 || hundredths > 99)
+        if (!answer(hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59
+                || hundredths < 0 || hundredths > 99))
             return false;
         dosTime = {hour, minute, second, hundredths};
         return true;
     }
+    ClockWriteOutcome lastClockWrite() const override { return m_lastClockWrite; }
     bool ctrlBreak() const override { return ctrlBreakOn; }
     void setCtrlBreak(bool on) override { ctrlBreakOn = on; }
     bool verify() const override { return verifyOn; }
@@ -106,10 +119,20 @@ public:
     std::vector<std::string> environment() const override { return environmentEntries; }
 
 private:
+    // True when the clock is set.
+    bool answer(bool outOfRange)
+    {
+        m_lastClockWrite
+            = outOfRange ? ClockWriteOutcome {ClockWriteOutcome::NotATime, {}} : systemAnswer;
+        return m_lastClockWrite.result == ClockWriteOutcome::Set;
+    }
+
     static int daysIn(int year, int month)
     {
         static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
         return month == 2 && leap ? 29 : days[month - 1];
     }
+
+    ClockWriteOutcome m_lastClockWrite;
 };

@@ -1,14 +1,20 @@
+#include "imagecolumns.h"
+
+#include "controls/glyphicons.h"
 #include "fakes/fakedos.h"
 #include "formsupport/handlerguard.h"
+#include "timeset/bitmapbutton.h"
+#include "timeset/spinedit.h"
 #include "timeset/timeset.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -40,6 +46,28 @@ QStringList itemsOf(QListWidget *list)
     return items;
 }
 
+// Answers every message box that opens from now on with its OK button, noting its texts.
+class BoxAnswerer : public QObject
+{
+public:
+    BoxAnswerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->windowTitle() << box->text() << box->informativeText();
+            box->accept();
+        });
+        m_poll.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
 // The control of the layout that holds the focus (a spin edit rather than its inner editor).
 QString focusedControl(QWidget &dialog)
 {
@@ -57,6 +85,7 @@ class TestTimeDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
 
     void layout_data();
@@ -75,9 +104,24 @@ private slots:
     void closingWithoutOkWritesNothing();
     void activationErrorReachesTheErrorBox();
 
+    void readsTheClockOnce();
+    void typedValues_data();
+    void typedValues();
+    void refusedClockIsReported_data();
+    void refusedClockIsReported();
+    void glyphsSitAtTheMargin_data();
+    void glyphsSitAtTheMargin();
+    void everyControlIsNamedForScreenReaders_data();
+    void everyControlIsNamedForScreenReaders();
+
 private:
     FakeDos m_dos;
 };
+
+void TestTimeDialog::initTestCase()
+{
+    initWidgetResources();
+}
 
 void TestTimeDialog::init()
 {
@@ -104,17 +148,17 @@ void TestTimeDialog::layout_data()
     QTest::newRow("Label2") << "Label2"
                             << "QLabel" << QRect(168, 56, 98, 18) << "Minutes 00-59";
     QTest::newRow("SpinEdit1") << "SpinEdit1"
-                               << "QSpinBox" << QRect(56, 80, 41, 22) << "";
+                               << "SpinEdit" << QRect(56, 80, 41, 22) << "";
     QTest::newRow("SpinEdit2") << "SpinEdit2"
-                               << "QSpinBox" << QRect(200, 80, 41, 22) << "";
+                               << "SpinEdit" << QRect(200, 80, 41, 22) << "";
     QTest::newRow("Label4") << "Label4"
                             << "QLabel" << QRect(112, 112, 80, 16) << "Current Path";
     QTest::newRow("ListBox1") << "ListBox1"
                               << "QListWidget" << QRect(72, 136, 169, 25) << "";
     QTest::newRow("OKBtn") << "OKBtn"
-                           << "QPushButton" << QRect(300, 8, 77, 27) << "OK";
+                           << "BitmapButton" << QRect(300, 8, 77, 27) << "OK";
     QTest::newRow("CancelBtn") << "CancelBtn"
-                               << "QPushButton" << QRect(300, 40, 77, 27) << "Cancel";
+                               << "BitmapButton" << QRect(300, 40, 77, 27) << "Cancel";
 }
 
 void TestTimeDialog::layout()
@@ -182,8 +226,8 @@ void TestTimeDialog::settings()
     QVERIFY(dialog.isHidden());
     QVERIFY(dialog.findChild<TDos *>(QStringLiteral("Dos1")));
 
-    auto *hours = control<QSpinBox>(dialog, "SpinEdit1");
-    auto *minutes = control<QSpinBox>(dialog, "SpinEdit2");
+    auto *hours = control<SpinEdit>(dialog, "SpinEdit1");
+    auto *minutes = control<SpinEdit>(dialog, "SpinEdit2");
     QCOMPARE(hours->minimum(), 0);
     QCOMPARE(hours->maximum(), 23);
     QCOMPARE(hours->value(), 1);
@@ -191,15 +235,19 @@ void TestTimeDialog::settings()
     QCOMPARE(minutes->minimum(), 0);
     QCOMPARE(minutes->maximum(), 59);
     QCOMPARE(minutes->value(), 0);
-    QCOMPARE(hours->findChild<QLineEdit *>()->maxLength(), 2);
-    QCOMPARE(minutes->findChild<QLineEdit *>()->maxLength(), 2);
+    QCOMPARE(hours->maxLength(), 2);
+    QCOMPARE(minutes->maxLength(), 2);
 
-    auto *ok = control<QPushButton>(dialog, "OKBtn");
-    auto *cancel = control<QPushButton>(dialog, "CancelBtn");
+    auto *ok = control<BitmapButton>(dialog, "OKBtn");
+    auto *cancel = control<BitmapButton>(dialog, "CancelBtn");
     QVERIFY(ok->isDefault());
     QVERIFY(!cancel->isDefault());
     QVERIFY(!ok->icon().isNull());
     QVERIFY(!cancel->icon().isNull());
+    for (const BitmapButton *button : {ok, cancel}) {
+        QCOMPARE(button->margin(), 2);
+        QCOMPARE(button->spacing(), -1);
+    }
 }
 
 void TestTimeDialog::tabOrder()
@@ -227,8 +275,8 @@ void TestTimeDialog::opensWithTheClock()
     QWidget *focus = nullptr;
     QPoint centre;
     showModally(dialog, [&] {
-        hour = control<QSpinBox>(dialog, "SpinEdit1")->value();
-        minute = control<QSpinBox>(dialog, "SpinEdit2")->value();
+        hour = control<SpinEdit>(dialog, "SpinEdit1")->value();
+        minute = control<SpinEdit>(dialog, "SpinEdit2")->value();
         focus = dialog.focusWidget();
         centre = dialog.frameGeometry().center();
         dialog.reject();
@@ -314,8 +362,8 @@ void TestTimeDialog::okWritesTheTime()
     QFETCH(bool, byEnter);
     TTimeDialog dialog(&m_dos);
     const int result = showModally(dialog, [&] {
-        control<QSpinBox>(dialog, "SpinEdit1")->setValue(hour);
-        control<QSpinBox>(dialog, "SpinEdit2")->setValue(minute);
+        control<SpinEdit>(dialog, "SpinEdit1")->setValue(hour);
+        control<SpinEdit>(dialog, "SpinEdit2")->setValue(minute);
         if (byEnter)
             QTest::keyClick(&dialog, Qt::Key_Return);
         else
@@ -345,7 +393,7 @@ void TestTimeDialog::closingWithoutOkWritesNothing()
     TTimeDialog::MinuteText = "45";
     TTimeDialog dialog(&m_dos);
     const int result = showModally(dialog, [&] {
-        control<QSpinBox>(dialog, "SpinEdit1")->setValue(9);
+        control<SpinEdit>(dialog, "SpinEdit1")->setValue(9);
         if (way == 0)
             QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
         else if (way == 1)
@@ -376,6 +424,244 @@ void TestTimeDialog::activationErrorReachesTheErrorBox()
     });
     QVERIFY(shown);
     QCOMPARE(boxes, QStringList({"Kestra v1.1", "':0' is not a valid integer value."}));
+}
+
+void TestTimeDialog::readsTheClockOnce()
+{
+    // The clock turns the hour between a first and a second reading.
+    m_dos.laterTimes = {{13, 59, 59, 99}, {14, 0, 0, 0}};
+    TTimeDialog dialog(&m_dos);
+    int hour = -1;
+    int minute = -1;
+    showModally(dialog, [&] {
+        hour = control<QAbstractSpinBox>(dialog, "SpinEdit1")->property("value").toInt();
+        minute = control<QAbstractSpinBox>(dialog, "SpinEdit2")->property("value").toInt();
+        dialog.reject();
+    });
+    QCOMPARE(hour, 13);
+    QCOMPARE(minute, 59);
+}
+
+void TestTimeDialog::typedValues_data()
+{
+    QTest::addColumn<QString>("hourKeys");
+    QTest::addColumn<QString>("minuteKeys");
+    // How the user confirms: "tab" leaves the spin edits with Tab and clicks OK, "click" clicks
+    // OK straight from the minute box, "enter" presses Enter there.
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QString>("shownHours");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<bool>("refused");
+    // An empty key text empties the box.
+    QTest::newRow("24 is brought to 23 on leaving") << "24"
+                                                    << "7"
+                                                    << "tab"
+                                                    << "23" << 23 << 7 << false;
+    QTest::newRow("60 minutes are brought to 59 by the click on OK") << "9"
+                                                                     << "60"
+                                                                     << "click"
+                                                                     << "9" << 9 << 59 << false;
+    QTest::newRow("one digit") << "7"
+                               << "5"
+                               << "tab"
+                               << "7" << 7 << 5 << false;
+    QTest::newRow("two characters at most") << "123"
+                                            << "456"
+                                            << "tab"
+                                            << "12" << 12 << 45 << false;
+    QTest::newRow("emptied hour box gives 00") << ""
+                                               << "30"
+                                               << "tab"
+                                               << "" << 0 << 30 << false;
+    QTest::newRow("a lone minus gives 00") << "-"
+                                           << "30"
+                                           << "click"
+                                           << "-" << 0 << 30 << false;
+    QTest::newRow("letters are not taken") << "a5"
+                                           << "x1"
+                                           << "tab"
+                                           << "5" << 5 << 1 << false;
+    QTest::newRow("Enter keeps a typed 75, which the clock refuses") << "9"
+                                                                     << "75"
+                                                                     << "enter"
+                                                                     << "9" << 9 << 75 << true;
+}
+
+void TestTimeDialog::typedValues()
+{
+    QFETCH(QString, hourKeys);
+    QFETCH(QString, minuteKeys);
+    QFETCH(QString, confirm);
+    QFETCH(QString, shownHours);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(bool, refused);
+    TTimeDialog dialog(&m_dos);
+    auto *hours = control<QAbstractSpinBox>(dialog, "SpinEdit1");
+    QString shown;
+    BoxAnswerer boxes;
+    const int result = showModally(dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        // From OK past Cancel into the hours, whose text Tab selects.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("SpinEdit1"));
+        if (hourKeys.isEmpty())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), hourKeys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focusedControl(dialog), QStringLiteral("SpinEdit2"));
+        shown = hours->text();
+        QTest::keyClicks(QApplication::focusWidget(), minuteKeys);
+        if (confirm == QLatin1String("tab"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (confirm == QLatin1String("enter"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(result, int(QDialog::Accepted));
+    QCOMPARE(shown, shownHours);
+    QCOMPARE(m_dos.timeWrites.size(), std::size_t(1));
+    const FakeDos::TimeWrite written = m_dos.timeWrites.front();
+    QCOMPARE(written.hour, hour);
+    QCOMPARE(written.minute, minute);
+    QCOMPARE(written.second, 0);
+    QCOMPARE(written.hundredths, 0);
+    QCOMPARE(boxes.texts.size(), refused ? 3 : 0);
+}
+
+void TestTimeDialog::refusedClockIsReported_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("set") << int(ClockWriteOutcome::Set) << ""
+                         << "";
+    QTest::newRow("not permitted") << int(ClockWriteOutcome::NotPermitted) << ""
+                                   << "Only the administrator may set the clock.";
+    QTest::newRow("not authorized")
+        << int(ClockWriteOutcome::NotAuthorized) << ""
+        << "Setting the clock needs the administrator's permission, and it was not given.";
+    QTest::newRow("no password prompt")
+        << int(ClockWriteOutcome::NoPasswordPrompt) << ""
+        << "Setting the clock needs the administrator's password, and no program is running "
+           "that could ask for it.";
+    QTest::newRow("automatic time sync")
+        << int(ClockWriteOutcome::AutomaticTimeSync) << ""
+        << "The system sets the clock itself from the network. To set it by hand, first switch "
+           "off automatic time synchronisation in the system's date and time settings.";
+    QTest::newRow("no time service")
+        << int(ClockWriteOutcome::NoTimeService) << ""
+        << "Only the administrator may set the clock, and the system's time service, which "
+           "would ask for the administrator's password, is not available.";
+    QTest::newRow("no reply") << int(ClockWriteOutcome::NoReply) << ""
+                              << "The system's time service did not answer in time.";
+    QTest::newRow("skipped by summer time")
+        << int(ClockWriteOutcome::NoSuchLocalTime) << ""
+        << "That time does not occur today: the clocks skip it when summer time begins.";
+    QTest::newRow("failed in the system's words")
+        << int(ClockWriteOutcome::Failed) << "Invalid argument"
+        << "The system refused to set it: Invalid argument.";
+    QTest::newRow("failed without words") << int(ClockWriteOutcome::Failed) << ""
+                                          << "The system refused to set it.";
+}
+
+void TestTimeDialog::refusedClockIsReported()
+{
+    QFETCH(int, result);
+    QFETCH(QString, detail);
+    QFETCH(QString, reason);
+    m_dos.systemAnswer = {ClockWriteOutcome::Result(result), detail.toStdString()};
+    TTimeDialog dialog(&m_dos);
+    BoxAnswerer boxes;
+    const int modalResult = showModally(dialog, [&] {
+        control<QAbstractSpinBox>(dialog, "SpinEdit1")->setProperty("value", 9);
+        control<QAbstractSpinBox>(dialog, "SpinEdit2")->setProperty("value", 5);
+        QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    // The showing ends as after any OK; only the box tells what became of the clock.
+    QCOMPARE(modalResult, int(QDialog::Accepted));
+    QVERIFY(m_dos.timeWrites == std::vector<FakeDos::TimeWrite>({{9, 5, 0, 0}}));
+    QCOMPARE(QString::fromStdString(TTimeDialog::HourText), QStringLiteral("09"));
+    if (reason.isEmpty()) {
+        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(TDos(&m_dos).DOSTime(), QStringLiteral("09:05:00.00"));
+    } else {
+        QCOMPARE(
+            boxes.texts, QStringList({"Kestra Time Set", "The clock was not changed.", reason}));
+        QCOMPARE(TDos(&m_dos).DOSTime(), QStringLiteral("14:07:31.20"));
+    }
+}
+
+void TestTimeDialog::glyphsSitAtTheMargin_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("OKBtn") << "OKBtn";
+    QTest::newRow("CancelBtn") << "CancelBtn";
+}
+
+void TestTimeDialog::glyphsSitAtTheMargin()
+{
+    QFETCH(QString, name);
+    TTimeDialog dialog(&m_dos);
+    auto *button = control<QPushButton>(dialog, name.toLatin1().constData());
+    // The caption would move with the glyph; the glyph is found on the bare face.
+    button->setText(QString());
+    const QImage withGlyph = button->grab().toImage();
+    const QIcon glyph = button->icon();
+    button->setIcon(QIcon());
+    const QImage withoutGlyph = button->grab().toImage();
+    const QImage glyphAlone = glyph.pixmap(button->iconSize(), button->devicePixelRatio())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32);
+    // Margin 2: the glyph's first painted column, 2 pixels in from the button's left edge.
+    QCOMPARE(firstDifferingColumn(withGlyph, withoutGlyph), 2 + firstOpaqueColumn(glyphAlone));
+}
+
+void TestTimeDialog::everyControlIsNamedForScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::newRow("Bevel1") << "Bevel1" << int(QAccessible::Border) << "Set Time";
+    QTest::newRow("Label3") << "Label3" << int(QAccessible::StaticText) << "Set Time";
+    QTest::newRow("Label1") << "Label1" << int(QAccessible::StaticText) << "Hours 00-23";
+    QTest::newRow("Label2") << "Label2" << int(QAccessible::StaticText) << "Minutes 00-59";
+    QTest::newRow("SpinEdit1") << "SpinEdit1" << int(QAccessible::SpinBox) << "Hours";
+    QTest::newRow("SpinEdit2") << "SpinEdit2" << int(QAccessible::SpinBox) << "Minutes";
+    QTest::newRow("Label4") << "Label4" << int(QAccessible::StaticText) << "Current Path";
+    QTest::newRow("ListBox1") << "ListBox1" << int(QAccessible::List) << "Current Path";
+    QTest::newRow("OKBtn") << "OKBtn" << int(QAccessible::PushButton) << "OK";
+    QTest::newRow("CancelBtn") << "CancelBtn" << int(QAccessible::PushButton) << "Cancel";
+}
+
+void TestTimeDialog::everyControlIsNamedForScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QString, accessibleName);
+    TTimeDialog dialog(&m_dos);
+    QWidget *widget = control<QWidget>(dialog, name.toLatin1().constData());
+    QString value;
+    QString spokenName;
+    int spokenRole = -1;
+    showModally(dialog, [&] {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        spokenName = accessible->text(QAccessible::Name);
+        spokenRole = accessible->role();
+        value = accessible->text(QAccessible::Value);
+        dialog.reject();
+    });
+    QCOMPARE(spokenRole, role);
+    QCOMPARE(spokenName, accessibleName);
+    // The spin edits say what they hold, as they show it.
+    if (name == QLatin1String("SpinEdit1"))
+        QCOMPARE(value, QStringLiteral("14"));
+    if (name == QLatin1String("SpinEdit2"))
+        QCOMPARE(value, QStringLiteral("7"));
 }
 
 QTEST_MAIN(TestTimeDialog)

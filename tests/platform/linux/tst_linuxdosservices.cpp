@@ -1,3 +1,5 @@
+#include "timeservicestandin.h"
+
 #include "fakes/fakedosdriveletters.h"
 #include "platform/linux/linuxdosservices.h"
 
@@ -7,12 +9,14 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <time.h>
 
 Q_DECLARE_METATYPE(DosVersion)
 Q_DECLARE_METATYPE(DosDiskFreeSpace)
+Q_DECLARE_METATYPE(ClockWriteOutcome::Result)
 
 namespace {
 
@@ -20,7 +24,7 @@ namespace {
 struct ClockProbe
 {
     timespec now {};
-    bool systemAccepts = true;
+    ClockWriteOutcome systemAnswer;
     std::vector<timespec> writes;
 
     LinuxDosServices::Clock clock()
@@ -28,9 +32,36 @@ struct ClockProbe
         return {[this] { return now; },
             [this](const timespec &moment) {
                 writes.push_back(moment);
-                return systemAccepts;
+                return systemAnswer;
             }};
     }
+};
+
+// The process's time zone for as long as it lives.
+class TimeZone
+{
+public:
+    explicit TimeZone(const char *zone)
+        : m_saved(qgetenv("TZ"))
+        , m_wasSet(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        if (m_wasSet)
+            qputenv("TZ", m_saved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    TimeZone(const TimeZone &) = delete;
+    TimeZone &operator=(const TimeZone &) = delete;
+
+private:
+    QByteArray m_saved;
+    bool m_wasSet;
 };
 
 // The clock value of a moment in UTC.
@@ -79,7 +110,13 @@ private slots:
     void refusedTimes();
     void refusedDates_data();
     void refusedDates();
+    void systemRefusalIsReported_data();
     void systemRefusalIsReported();
+    void summerTimeChanges_data();
+    void summerTimeChanges();
+    void dateIntoTheRepeatedHour();
+    void timeServiceWhereTheProcessMayNot_data();
+    void timeServiceWhereTheProcessMayNot();
 
     void versionOfRelease_data();
     void versionOfRelease();
@@ -210,6 +247,12 @@ void TestLinuxDosServices::changeDirectory_data()
                                                         << "";
     QTest::newRow("never above the root") << "\\..\\d" << false << "c/WINDOWS"
                                           << "";
+    QTest::newRow("never above the root behind a NUL")
+        << QString::fromLatin1("\\..\0x", 5) << false << "c/WINDOWS"
+        << "";
+    QTest::newRow("the path ends at a NUL")
+        << QString::fromLatin1("SYSTEM\0\\..", 10) << true << "c/WINDOWS/SYSTEM"
+        << "";
     QTest::newRow("missing") << "\\MISSING" << false << "c/WINDOWS"
                              << "";
     QTest::newRow("other drive keeps the working directory") << "D:\\TEMP" << true << "c/WINDOWS"
@@ -367,14 +410,156 @@ void TestLinuxDosServices::refusedDates()
     QCOMPARE(probe.writes.size(), accepted ? std::size_t(1) : std::size_t(0));
 }
 
+void TestLinuxDosServices::systemRefusalIsReported_data()
+{
+    QTest::addColumn<ClockWriteOutcome::Result>("result");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("not permitted") << ClockWriteOutcome::NotPermitted << "Operation not permitted";
+    QTest::newRow("not authorized") << ClockWriteOutcome::NotAuthorized << "";
+    QTest::newRow("no time service") << ClockWriteOutcome::NoTimeService << "";
+}
+
 void TestLinuxDosServices::systemRefusalIsReported()
 {
+    QFETCH(ClockWriteOutcome::Result, result);
+    QFETCH(QString, detail);
+    const ClockWriteOutcome answer {result, detail.toStdString()};
     ClockProbe probe;
-    probe.systemAccepts = false;
+    probe.systemAnswer = answer;
     LinuxDosServices dos(m_drives, probe.clock());
+    QCOMPARE(dos.lastClockWrite(), ClockWriteOutcome {});
     QVERIFY(!dos.setTime(12, 0, 0, 0));
+    QVERIFY(dos.lastClockWrite() == answer);
     QVERIFY(!dos.setDate(1996, 12, 31));
+    QVERIFY(dos.lastClockWrite() == answer);
     QCOMPARE(probe.writes.size(), std::size_t(2));
+
+    // DOS's own refusal comes before the system is asked.
+    QVERIFY(!dos.setTime(24, 0, 0, 0));
+    QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::NotATime);
+    QVERIFY(!dos.setDate(1997, 2, 29));
+    QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::NotATime);
+    QCOMPARE(probe.writes.size(), std::size_t(2));
+
+    probe.systemAnswer = {};
+    QVERIFY(dos.setTime(12, 0, 0, 0));
+    QCOMPARE(dos.lastClockWrite(), ClockWriteOutcome {});
+}
+
+void TestLinuxDosServices::summerTimeChanges_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QTime>("set");
+    // Nothing when the time does not occur that day.
+    QTest::addColumn<QDateTime>("written");
+    const auto at = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2024, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    // Berlin: summer time (UTC+2) ends on 27 October 2024 at 03:00, when the clocks show
+    // 02:00 to 03:00 a second time in winter time (UTC+1); it begins on 31 March at 02:00,
+    // when they jump to 03:00.
+    QTest::newRow("repeated hour, first pass")
+        << at(10, 27, 0, 50) << QTime(2, 55) << at(10, 27, 0, 55);
+    QTest::newRow("repeated hour, second pass")
+        << at(10, 27, 1, 50) << QTime(2, 55) << at(10, 27, 1, 55);
+    QTest::newRow("repeated hour, a little back on the second pass")
+        << at(10, 27, 1, 10) << QTime(2, 5) << at(10, 27, 1, 5);
+    QTest::newRow("repeated hour from just before it")
+        << at(10, 26, 23, 58) << QTime(2, 30) << at(10, 27, 0, 30);
+    QTest::newRow("repeated hour from well after it")
+        << at(10, 27, 10, 0) << QTime(2, 30) << at(10, 27, 1, 30);
+    QTest::newRow("after the change") << at(10, 27, 1, 50) << QTime(3, 10) << at(10, 27, 2, 10);
+    QTest::newRow("skipped hour") << at(3, 31, 0, 30) << QTime(2, 30) << QDateTime();
+    QTest::newRow("just after the skipped hour")
+        << at(3, 31, 0, 30) << QTime(3, 0) << at(3, 31, 1, 0);
+    QTest::newRow("just before the skipped hour")
+        << at(3, 31, 0, 30) << QTime(1, 59) << at(3, 31, 0, 59);
+    QTest::newRow("an ordinary summer day") << at(7, 1, 12, 0) << QTime(14, 7) << at(7, 1, 12, 7);
+    QTest::newRow("an ordinary winter day") << at(1, 15, 12, 0) << QTime(14, 7) << at(1, 15, 13, 7);
+}
+
+void TestLinuxDosServices::summerTimeChanges()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QTime, set);
+    QFETCH(QDateTime, written);
+    const TimeZone berlin("Europe/Berlin");
+    ClockProbe probe;
+    probe.now = {static_cast<time_t>(now.toSecsSinceEpoch()), 0};
+    LinuxDosServices dos(m_drives, probe.clock());
+    const bool accepted = dos.setTime(set.hour(), set.minute(), 0, 0);
+    QCOMPARE(accepted, written.isValid());
+    if (!written.isValid()) {
+        QVERIFY(probe.writes.empty());
+        QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::NoSuchLocalTime);
+        return;
+    }
+    QCOMPARE(probe.writes.size(), std::size_t(1));
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, Qt::UTC), written);
+}
+
+void TestLinuxDosServices::dateIntoTheRepeatedHour()
+{
+    const TimeZone berlin("Europe/Berlin");
+    ClockProbe probe;
+    // 02:30 summer time on the day before the change: the 27th's first 02:30 is the nearer.
+    probe.now = utc(QDate(2024, 10, 26), QTime(0, 30));
+    LinuxDosServices dos(m_drives, probe.clock());
+    QVERIFY(dos.setDate(2024, 10, 27));
+    QCOMPARE(probe.writes.size(), std::size_t(1));
+    QCOMPARE(probe.writes.front().tv_sec, utc(QDate(2024, 10, 27), QTime(0, 30)).tv_sec);
+}
+
+void TestLinuxDosServices::timeServiceWhereTheProcessMayNot_data()
+{
+    QTest::addColumn<ClockWriteOutcome::Result>("direct");
+    QTest::addColumn<bool>("serviceRuns");
+    QTest::addColumn<bool>("automaticSync");
+    QTest::addColumn<ClockWriteOutcome::Result>("result");
+    QTest::addColumn<bool>("serviceAsked");
+    QTest::newRow("set directly") << ClockWriteOutcome::Set << true << false
+                                  << ClockWriteOutcome::Set << false;
+    QTest::newRow("not permitted, the service sets it")
+        << ClockWriteOutcome::NotPermitted << true << false << ClockWriteOutcome::Set << true;
+    QTest::newRow("not permitted, synchronisation on")
+        << ClockWriteOutcome::NotPermitted << true << true << ClockWriteOutcome::AutomaticTimeSync
+        << true;
+    QTest::newRow("not permitted, no service") << ClockWriteOutcome::NotPermitted << false << false
+                                               << ClockWriteOutcome::NoTimeService << false;
+    QTest::newRow("other failure, the service is not asked")
+        << ClockWriteOutcome::Failed << true << false << ClockWriteOutcome::Failed << false;
+}
+
+void TestLinuxDosServices::timeServiceWhereTheProcessMayNot()
+{
+    QFETCH(ClockWriteOutcome::Result, direct);
+    QFETCH(bool, serviceRuns);
+    QFETCH(bool, automaticSync);
+    QFETCH(ClockWriteOutcome::Result, result);
+    QFETCH(bool, serviceAsked);
+    TimeServiceStandIn standIn;
+    QVERIFY(!standIn.busAddress().isEmpty());
+    if (serviceRuns)
+        QVERIFY(standIn.startService(automaticSync));
+    ClockProbe probe;
+    probe.now = utc(QDate(1996, 3, 7), QTime(14, 5, 0), 370'000'000); // 09:05:00.37 local
+    probe.systemAnswer = {direct, {}};
+    LinuxDosServices dos(m_drives,
+        LinuxDosServices::Clock::withTimeService(
+            probe.clock(), [&standIn] { return standIn.connection(); }));
+    QCOMPARE(
+        dos.setTime(8, 4, 30, 50) ? ClockWriteOutcome::Set : dos.lastClockWrite().result, result);
+    QCOMPARE(dos.lastClockWrite().result, result);
+    QCOMPARE(probe.writes.size(), std::size_t(1));
+    if (!serviceRuns)
+        return;
+    const QList<QVariantList> calls = standIn.setTimeCalls();
+    QCOMPARE(calls.size(), serviceAsked ? 1 : 0);
+    if (serviceAsked) {
+        // From 09:05:00.37 to 08:04:30.50, as a distance.
+        const qlonglong offset = -(60LL * 60 + 30) * 1'000'000 + 130'000;
+        QCOMPARE(calls.front(), QVariantList({QVariant::fromValue(offset), true, true}));
+    }
 }
 
 void TestLinuxDosServices::versionOfRelease_data()

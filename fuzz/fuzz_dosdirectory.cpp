@@ -1,0 +1,91 @@
+// Drive and directory changes from any DOS paths keep the working directory on the volumes of the
+// drive letters: never above a drive's root, never outside the scratch tree they live in. Each
+// input is a list of lines: "*X" selects drive X, any other line changes the directory.
+#include "fuzzcheck.h"
+
+#include "fakes/fakedosdriveletters.h"
+#include "platform/linux/linuxdosservices.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Scratch
+{
+    fs::path start;
+    fs::path root;
+    FakeDosDriveLetters drives;
+};
+
+// A folder tree in the temporary folder: C and D with folders, E mounted inside D, G missing,
+// and a folder beside the drives that no change may reach.
+const Scratch &scratch()
+{
+    static const Scratch made = [] {
+        Scratch tree;
+        tree.start = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "kestra-fuzz-XXXXXX").string();
+        check(mkdtemp(pattern.data()) != nullptr);
+        tree.root = fs::canonical(pattern);
+        for (const char *folder :
+            {"c/DOS", "c/WINDOWS/SYSTEM", "c/a b", "d/TEMP", "d/UTIL", "d/e/x/y", "outside"})
+            fs::create_directories(tree.root / folder);
+        tree.drives.mountPoints = {{3, (tree.root / "c").string()}, {4, (tree.root / "d").string()},
+            {5, (tree.root / "d/e").string()}, {7, (tree.root / "g").string()}};
+        // Kept apart from the tree, which may be gone by the time the handler runs.
+        static const fs::path *const scratchRoot = new fs::path(tree.root);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(*scratchRoot, ignored);
+        });
+        return tree;
+    }();
+    return made;
+}
+
+bool below(const fs::path &path, const fs::path &folder)
+{
+    const std::string text = path.string();
+    const std::string prefix = folder.string();
+    return text == prefix || (text.starts_with(prefix) && text[prefix.size()] == '/');
+}
+
+void checkPlace(const Scratch &tree)
+{
+    const fs::path working = fs::current_path();
+    check(below(working, tree.root / "c") || below(working, tree.root / "d"));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const Scratch &tree = scratch();
+    fs::current_path(tree.root / "c/WINDOWS");
+    LinuxDosServices dos(tree.drives, LinuxDosServices::Clock::kernel());
+    std::string_view rest(reinterpret_cast<const char *>(data), size);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string line(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (line.size() == 2 && line[0] == '*')
+            dos.selectDrive(static_cast<unsigned char>(line[1]) - 'A');
+        else
+            dos.changeDirectory(line);
+        checkPlace(tree);
+    }
+    // Always on a drive, so always with a current directory.
+    const int drive = dos.currentDrive();
+    check(drive >= 2 && drive <= 4);
+    check(dos.currentDirectory(drive + 1).has_value());
+    fs::current_path(tree.start);
+    return 0;
+}

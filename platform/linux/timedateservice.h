@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/clockwriteoutcome.h"
+
+#include <QDBusConnection>
+
+#include <chrono>
+
+class QDBusError;
+
+// The system's time service (org.freedesktop.timedate1 on the system bus), which sets the clock
+// for a process that may not, once polkit has the administrator's permission.
+class TimeDateService
+{
+public:
+    // Long enough to type the administrator's password, short enough not to hang for good on a
+    // service that never answers.
+    static constexpr std::chrono::milliseconds DefaultReplyTimeout {120'000};
+
+    explicit TimeDateService(
+        QDBusConnection bus, std::chrono::milliseconds replyTimeout = DefaultReplyTimeout);
+
+    // Moves the clock by the offset, counted from the moment the service acts, so that the time
+    // spent typing the password does not end up on the clock. Polkit may ask for the
+    // administrator's password: the call waits for the answer, handling every event but user
+    // input meanwhile.
+    ClockWriteOutcome shiftClock(std::chrono::microseconds offset) const;
+
+    // What an error answer of the service (or of the bus on its behalf) means for the clock.
+    static ClockWriteOutcome outcomeOf(const QDBusError &error);
+
+private:
+    QDBusConnection m_bus;
+    std::chrono::milliseconds m_replyTimeout;
+};
