@@ -55,7 +55,7 @@ const FixtureRoot &root()
 }
 
 // Rewrites the file in place and then sets its length: emptying it first would make the file
-// system write it out at every close, a hundred times slower.
+// system write it out at every close, several times slower.
 void writeFile(const fs::path &file, std::string_view text)
 {
     const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
