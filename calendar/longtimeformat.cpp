@@ -54,9 +54,9 @@ QString readQuoted(const QString &format, qsizetype &position)
 QList<FormatPiece> splitFormat(const QString &format)
 {
     QList<FormatPiece> pieces;
-    const auto appendLiteral = [&pieces](const QString &text) {
+    const auto appendLiteral = [&pieces](QStringView text) {
         if (pieces.isEmpty() || pieces.last().isField) {
-            pieces.append({false, text});
+            pieces.append({false, text.toString()});
         } else {
             pieces.last().text += text;
         }
@@ -80,11 +80,27 @@ QList<FormatPiece> splitFormat(const QString &format)
             pieces.append({true, format.mid(position, end - position)});
             position = end;
         } else {
-            appendLiteral(QString(character));
-            ++position;
+            // Plain text up to the next quote or field, in one piece.
+            qsizetype end = position + 1;
+            while (
+                end < format.size() && format.at(end) != u'\'' && !isFieldLetter(format.at(end))) {
+                ++end;
+            }
+            appendLiteral(QStringView(format).mid(position, end - position));
+            position = end;
         }
     }
     return pieces;
+}
+
+bool isField(const QList<FormatPiece> &pieces, qsizetype index)
+{
+    return index < pieces.size() && pieces.at(index).isField;
+}
+
+bool isMinutesField(const QList<FormatPiece> &pieces, qsizetype index)
+{
+    return isField(pieces, index) && pieces.at(index).text.front() == u'm';
 }
 
 // Qt's designator fields: "AP" and "A" upper case, "ap" and "a" lower case, "Ap" and "aP" as
@@ -108,14 +124,19 @@ QString twoDigits(int value)
 
 LongTimeFormat LongTimeFormat::fromLocale(const QLocale &locale)
 {
-    LongTimeFormat format;
     if (locale.language() == QLocale::C || locale.name() == u"C") {
-        return format;
+        return {};
     }
+    return fromPattern(locale.timeFormat(QLocale::LongFormat), locale.amText(), locale.pmText());
+}
 
+LongTimeFormat LongTimeFormat::fromPattern(
+    const QString &pattern, const QString &amText, const QString &pmText)
+{
+    LongTimeFormat format;
     format.twelveHourClock = false;
     bool hourFound = false;
-    const QList<FormatPiece> pieces = splitFormat(locale.timeFormat(QLocale::LongFormat));
+    const QList<FormatPiece> pieces = splitFormat(pattern);
     for (qsizetype index = 0; index < pieces.size(); ++index) {
         const FormatPiece &piece = pieces.at(index);
         if (!piece.isField) {
@@ -124,14 +145,14 @@ LongTimeFormat LongTimeFormat::fromLocale(const QLocale &locale)
         const QChar letter = piece.text.front();
         if (isDesignatorLetter(letter)) {
             format.twelveHourClock = true;
-            format.amDesignator = designatorAsWritten(locale.amText(), piece.text);
-            format.pmDesignator = designatorAsWritten(locale.pmText(), piece.text);
+            format.amDesignator = designatorAsWritten(amText, piece.text);
+            format.pmDesignator = designatorAsWritten(pmText, piece.text);
         } else if ((letter == u'h' || letter == u'H') && !hourFound) {
             hourFound = true;
             format.hourLeadingZero = piece.text.size() >= 2;
-            const bool minutesFollow = index + 2 < pieces.size() && !pieces.at(index + 1).isField
-                && pieces.at(index + 2).isField && pieces.at(index + 2).text.front() == u'm';
-            if (minutesFollow) {
+            if (isMinutesField(pieces, index + 1)) {
+                format.separator.clear();
+            } else if (!isField(pieces, index + 1) && isMinutesField(pieces, index + 2)) {
                 format.separator = pieces.at(index + 1).text;
             }
         }

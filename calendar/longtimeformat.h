@@ -15,6 +15,11 @@ struct LongTimeFormat
 
     // The C/POSIX locale has no time format of its own and gives the defaults.
     static LongTimeFormat fromLocale(const QLocale &locale);
+    // From a Qt time format pattern such as "h:mm:ss AP" and the texts of its designators: the
+    // first hour field gives the leading zero, the text between it and the minutes the
+    // separator (none when they touch); a designator field makes the clock a 12-hour one.
+    static LongTimeFormat fromPattern(
+        const QString &pattern, const QString &amText, const QString &pmText);
 };
 
 // Hour, separator, two-digit minutes, separator, two-digit seconds and, on a 12-hour clock, a

@@ -21,10 +21,7 @@ std::string zeroFilled(int value, std::size_t width)
 // Characters first..first+count-1 (counted from 1); shorter or empty past the end.
 std::string field(const std::string &text, std::size_t first, std::size_t count)
 {
-    const std::size_t start = first - 1;
-    if (start >= text.size())
-        return {};
-    return text.substr(start, count);
+    return std::string(characterSlice(text, first - 1, count));
 }
 
 int fieldNumber(const std::string &text, std::size_t first, std::size_t count)
@@ -113,7 +110,7 @@ void TDos::setCurrentDir(const QString &value)
         if (text.size() == 2)
             return;
     }
-    m_dos->changeDirectory(terminated.substr(0, 79));
+    m_dos->changeDirectory(cutToShort(terminated, 79));
 }
 
 std::string TDos::environmentValue(const std::string &name) const
@@ -179,7 +176,7 @@ void TDos::setDOSDate(const QString &value)
     const std::string text = bytesOf(value, DOSDateMaximum);
     const int month = fieldNumber(text, 1, 2);
     const int day = fieldNumber(text, 4, 2);
-    const int year = text.size() == 10 ? fieldNumber(text, 7, 4) : fieldNumber(text, 7, 2);
+    const int year = characterCount(text) == 10 ? fieldNumber(text, 7, 4) : fieldNumber(text, 7, 2);
     m_dos->setDate(year, month, day);
 }
 
@@ -197,7 +194,7 @@ void TDos::setDOSTime(const QString &value)
     const int hour = fieldNumber(text, 1, 2);
     const int minute = fieldNumber(text, 4, 2);
     const int second = fieldNumber(text, 7, 2);
-    const int hundredths = text.size() == 11 ? fieldNumber(text, 10, 2) : 0;
+    const int hundredths = characterCount(text) == 11 ? fieldNumber(text, 10, 2) : 0;
     m_dos->setTime(hour, minute, second, hundredths);
 }
 

@@ -47,7 +47,7 @@ public:
     enum TWindowStyle : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
     Q_ENUM(TWindowStyle)
 
-    // Maximum lengths of the short-string types.
+    // Maximum lengths of the short-string types, in characters.
     static constexpr std::size_t PathStrMaximum = 128;
     static constexpr std::size_t CommandLineMaximum = 128;
     static constexpr std::size_t OSVersionMaximum = 6;

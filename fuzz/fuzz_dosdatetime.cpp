@@ -1,5 +1,6 @@
 // Any text written to DOSDate or DOSTime either raises the conversion error for its first field
 // that is no whole number, or calls DOS once with the fields read at their fixed places.
+// Places and lengths count characters, never bytes.
 #include "fuzzcheck.h"
 
 #include "dos/wdos.h"
@@ -7,6 +8,7 @@
 #include "platform/kestraerror.h"
 #include "platform/numbertext.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstddef>
@@ -20,17 +22,14 @@ namespace {
 
 struct Field
 {
-    std::size_t start; // from 0
-    std::size_t length;
+    qsizetype start; // from 0
+    qsizetype length;
 };
 
-// The text as the component sees it: its UTF-8 bytes, cut to the property's maximum.
-std::string propertyBytes(const QString &text, std::size_t maximum)
+// The text as the component sees it: its characters, cut to the property's maximum.
+QList<uint> propertyCharacters(const QString &text, std::size_t maximum)
 {
-    std::string bytes = text.toUtf8().toStdString();
-    if (bytes.size() > maximum)
-        bytes.resize(maximum);
-    return bytes;
+    return text.toUcs4().mid(0, static_cast<qsizetype>(maximum));
 }
 
 // The fields' numbers, or the message of the first field that does not convert.
@@ -40,12 +39,17 @@ struct Expected
     std::optional<std::string> error;
 };
 
-Expected expectedFor(const std::string &bytes, const std::vector<Field> &fields)
+Expected expectedFor(const QList<uint> &characters, const std::vector<Field> &fields)
 {
     Expected expected;
     for (const Field &field : fields) {
+        const QList<uint> part = field.start < characters.size()
+            ? characters.mid(field.start, field.length)
+            : QList<uint>();
         const std::string text
-            = field.start < bytes.size() ? bytes.substr(field.start, field.length) : std::string();
+            = QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size())
+                  .toUtf8()
+                  .toStdString();
         const std::optional<std::int32_t> number = parseWholeNumber(text);
         if (!number) {
             expected.error = "'" + text + "' is not a valid integer value";
@@ -76,9 +80,9 @@ bool written(FakeDos &dos, void (TDos::*setter)(const QString &), const QString 
 
 void checkDate(const QString &text)
 {
-    const std::string bytes = propertyBytes(text, TDos::DOSDateMaximum);
-    const Field year = bytes.size() == 10 ? Field {6, 4} : Field {6, 2};
-    const Expected expected = expectedFor(bytes, {{0, 2}, {3, 2}, year});
+    const QList<uint> characters = propertyCharacters(text, TDos::DOSDateMaximum);
+    const Field year = characters.size() == 10 ? Field {6, 4} : Field {6, 2};
+    const Expected expected = expectedFor(characters, {{0, 2}, {3, 2}, year});
 
     FakeDos dos;
     if (!written(dos, &TDos::setDOSDate, text, expected))
@@ -90,11 +94,11 @@ void checkDate(const QString &text)
 
 void checkTime(const QString &text)
 {
-    const std::string bytes = propertyBytes(text, TDos::DOSTimeMaximum);
+    const QList<uint> characters = propertyCharacters(text, TDos::DOSTimeMaximum);
     std::vector<Field> fields {{0, 2}, {3, 2}, {6, 2}};
-    if (bytes.size() == 11)
+    if (characters.size() == 11)
         fields.push_back({9, 2});
-    Expected expected = expectedFor(bytes, fields);
+    Expected expected = expectedFor(characters, fields);
     if (!expected.error && expected.numbers.size() == 3)
         expected.numbers.push_back(0);
 

@@ -72,7 +72,10 @@ std::array<KeyReading, 16> readAll(const IniFile &file)
     for (std::size_t i = 0; i < SettingsKeys.size(); ++i) {
         const auto [section, key] = SettingsKeys[i];
         readings[i].text = file.readText(section, key, "Error");
-        check(readings[i].text.size() <= ShortStringMaximum);
+        // The maximum counts characters as the display shows them, one for each unreadable byte.
+        const std::string &text = readings[i].text;
+        check(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4().size()
+            <= static_cast<qsizetype>(ShortStringMaximum));
         readings[i].integer = file.readInteger(section, key, -1);
         // A second default shows whether the value was read or defaulted.
         const std::int32_t other = file.readInteger(section, key, 7);

@@ -1,39 +1,102 @@
 #include "linuxsystemresources.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <cerrno>
+#include <charconv>
 #include <limits>
-#include <map>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr std::int64_t BytesPerKilobyte = 1024;
+constexpr std::uint64_t BytesPerKilobyte = 1024;
 
-// The "Name:   value kB" lines of meminfo, in kilobytes.
-std::map<std::string, std::int64_t> readMemoryInfo(const std::filesystem::path &rootFolder)
+// Exact arithmetic on products of two 64-bit figures.
+__extension__ typedef unsigned __int128 WideUnsigned;
+
+// The whole of a small file; empty when it cannot be read. A plain read spares a stream per
+// query, and /proc files tell no size beforehand.
+std::string fileText(const std::filesystem::path &file)
 {
-    std::map<std::string, std::int64_t> values;
-    std::ifstream in(rootFolder / "proc/meminfo");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string name;
-        std::int64_t kilobytes = 0;
-        if (fields >> name >> kilobytes && name.ends_with(':') && kilobytes >= 0)
-            values[name.substr(0, name.size() - 1)] = kilobytes;
+    std::string text;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t length = ::read(descriptor, buffer, sizeof buffer);
+        if (length > 0)
+            text.append(buffer, static_cast<std::size_t>(length));
+        else if (length == 0 || errno != EINTR)
+            break;
     }
-    return values;
+    ::close(descriptor);
+    return text;
 }
 
-// The whole percent of part in total, rounded down; 0 for an empty total.
-int percentOf(long double part, long double total)
+bool isBlank(char character)
 {
-    if (!(total > 0))
+    return character == ' ' || character == '\t' || character == '\n' || character == '\v'
+        || character == '\f' || character == '\r';
+}
+
+// The first count words of text, fewer when it has fewer; words are split at blanks.
+std::vector<std::string_view> leadingWords(std::string_view text, std::size_t count)
+{
+    std::vector<std::string_view> words;
+    std::size_t position = 0;
+    while (words.size() < count) {
+        while (position < text.size() && isBlank(text[position]))
+            ++position;
+        if (position == text.size())
+            break;
+        const std::size_t start = position;
+        while (position < text.size() && !isBlank(text[position]))
+            ++position;
+        words.push_back(text.substr(start, position - start));
+    }
+    return words;
+}
+
+// A field as the kernel writes it: decimal digits only, no sign, within 64 bits.
+std::optional<std::uint64_t> plainNumber(std::string_view word)
+{
+    std::uint64_t value = 0;
+    const char *end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+// The figure of the first "Name: value kB" line of meminfo with that name, in kilobytes.
+std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_view name)
+{
+    std::size_t start = 0;
+    while (start < meminfo.size()) {
+        const std::size_t end = std::min(meminfo.find('\n', start), meminfo.size());
+        const std::vector<std::string_view> words
+            = leadingWords(meminfo.substr(start, end - start), 2);
+        if (words.size() == 2 && words[0].size() == name.size() + 1 && words[0].starts_with(name)
+            && words[0].back() == ':')
+            return plainNumber(words[1]);
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// The whole percent of part in total, rounded down and held to 0..100; 0 for an empty total.
+// Exact: a share worked out in floating point can fall just below a whole percent.
+int percentOf(std::uint64_t part, std::uint64_t total)
+{
+    if (total == 0)
         return 0;
-    return static_cast<int>(std::clamp(std::floor(part * 100 / total), 0.0L, 100.0L));
+    return static_cast<int>(std::min<WideUnsigned>(WideUnsigned(part) * 100 / total, 100));
 }
 
 } // namespace
@@ -45,12 +108,12 @@ LinuxSystemResources::LinuxSystemResources(std::filesystem::path rootFolder)
 
 std::int64_t LinuxSystemResources::GetFreeSpace() const
 {
-    const auto values = readMemoryInfo(m_rootFolder);
-    const auto available = values.find("MemAvailable");
-    if (available == values.end()
-        || available->second > std::numeric_limits<std::int64_t>::max() / BytesPerKilobyte)
+    const std::optional<std::uint64_t> available
+        = memoryFigure(fileText(m_rootFolder / "proc/meminfo"), "MemAvailable");
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (!available || *available > largest / BytesPerKilobyte)
         return 0;
-    return available->second * BytesPerKilobyte;
+    return static_cast<std::int64_t>(*available * BytesPerKilobyte);
 }
 
 int LinuxSystemResources::GetFreeSystemResources(int kind) const
@@ -69,22 +132,26 @@ int LinuxSystemResources::GetFreeSystemResources(int kind) const
 
 int LinuxSystemResources::freeMemoryPercent() const
 {
-    const auto values = readMemoryInfo(m_rootFolder);
-    const auto available = values.find("MemAvailable");
-    const auto total = values.find("MemTotal");
-    if (available == values.end() || total == values.end())
+    const std::string meminfo = fileText(m_rootFolder / "proc/meminfo");
+    const std::optional<std::uint64_t> available = memoryFigure(meminfo, "MemAvailable");
+    const std::optional<std::uint64_t> total = memoryFigure(meminfo, "MemTotal");
+    if (!available || !total)
         return 0;
-    return percentOf(available->second, total->second);
+    return percentOf(*available, *total);
 }
 
 // file-nr holds the allocated handles, the allocated but unused ones, and the maximum.
 int LinuxSystemResources::freeFileHandlePercent() const
 {
-    std::ifstream in(m_rootFolder / "proc/sys/fs/file-nr");
-    unsigned long long allocated = 0;
-    unsigned long long unused = 0;
-    unsigned long long maximum = 0;
-    if (!(in >> allocated >> unused >> maximum) || unused > allocated)
+    const std::string text = fileText(m_rootFolder / "proc/sys/fs/file-nr");
+    const std::vector<std::string_view> words = leadingWords(text, 3);
+    if (words.size() < 3)
         return 0;
-    return percentOf(static_cast<long double>(maximum) - (allocated - unused), maximum);
+    const std::optional<std::uint64_t> allocated = plainNumber(words[0]);
+    const std::optional<std::uint64_t> unused = plainNumber(words[1]);
+    const std::optional<std::uint64_t> maximum = plainNumber(words[2]);
+    if (!allocated || !unused || !maximum || *unused > *allocated)
+        return 0;
+    const std::uint64_t used = *allocated - *unused;
+    return used >= *maximum ? 0 : percentOf(*maximum - used, *maximum);
 }

@@ -23,12 +23,20 @@ private Q_SLOTS:
     void startDayOfWeek();
     void timerRefreshesMonthYearAndTimeInOrder();
     void failingStepShowsTheErrorAndKeepsTheCaptions();
+    void failingResetKeepsTheResultLineAndTheBankroll();
+    void stepsRewriteTheTimeCaption_data();
+    void stepsRewriteTheTimeCaption();
     void dayCellClickSetsTheDay();
     void arrowKeysMoveTheShownDay_data();
     void arrowKeysMoveTheShownDay();
     void heldMonthArrowStopsAtTheErrorBox();
 
 private:
+    // Only the step may write the time caption, not a tick of the timer on a slow machine.
+    static void stopTimer(FormFixture &fixture)
+    {
+        fixture.form->findChild<QTimer *>(QStringLiteral("Timer1"))->stop();
+    }
     static void clickSpin(QWidget *spin, bool up)
     {
         QTest::mouseClick(
@@ -184,6 +192,82 @@ void TestForm1Calendar::failingStepShowsTheErrorAndKeepsTheCaptions()
     QTest::mouseClick(fixture.control("SpeedButton1"), Qt::LeftButton);
     QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("March"));
     QCOMPARE(fixture.errorBoxes.size(), 1);
+}
+
+// The day 29 goes into March, the month write fails: the error box comes before the game's
+// result line is blanked and the bankroll restored, so both stay.
+void TestForm1Calendar::failingResetKeepsTheResultLineAndTheBankroll()
+{
+    FormFixture fixture;
+    fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 1});
+    fixture.clock.set(QDateTime(QDate(2024, 2, 29), QTime(8, 15, 0)));
+    fixture.createAndActivate();
+    QTest::mouseClick(fixture.control("SpeedButton1"), Qt::LeftButton); // 28 March 2024
+    QTest::mouseClick(fixture.control("SpeedButton2"), Qt::LeftButton); // 28 March 2025
+    QTest::mouseClick(fixture.control("Button1"), Qt::LeftButton); // snake eyes lose 100
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("You Lose Total 400"));
+    stopTimer(fixture);
+    fixture.clock.set(QDateTime(QDate(2024, 2, 29), QTime(8, 20, 0)));
+
+    QTest::mouseClick(fixture.control("SpeedButton3"), Qt::LeftButton);
+
+    QCOMPARE(fixture.errorBoxes,
+        QStringList {QStringLiteral("Kestra v1.1: Invalid argument to date encode.")});
+    const CalendarModel &calendar = fixture.form->calendar();
+    QCOMPARE(QDate(calendar.Year(), calendar.Month(), calendar.Day()), QDate(2025, 3, 29));
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("You Lose Total 400"));
+    QCOMPARE(fixture.form->state().game.Bankroll, 400);
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("March"));
+    QCOMPARE(fixture.caption("SpeedButton2"), QStringLiteral("2025"));
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("8:15:00 am"));
+}
+
+// Each step ends by writing the time of the moment, not the one of the activation.
+void TestForm1Calendar::stepsRewriteTheTimeCaption_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+
+    QTest::newRow("next month by the up arrow") << "SpinButton1Up"
+                                                << "July"
+                                                << "2024";
+    QTest::newRow("previous month by the down arrow") << "SpinButton1Down"
+                                                      << "May"
+                                                      << "2024";
+    QTest::newRow("next month by the month caption") << "SpeedButton1"
+                                                     << "July"
+                                                     << "2024";
+    QTest::newRow("next year") << "SpeedButton2"
+                               << "June"
+                               << "2025";
+    QTest::newRow("reset") << "SpeedButton3"
+                           << "June"
+                           << "2024";
+}
+
+void TestForm1Calendar::stepsRewriteTheTimeCaption()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+
+    FormFixture fixture;
+    fixture.clock.set(QDateTime(QDate(2024, 6, 15), QTime(9, 0, 0)));
+    fixture.createAndActivate();
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("9:00:00 am"));
+    stopTimer(fixture);
+    fixture.clock.set(QDateTime(QDate(2024, 6, 15), QTime(16, 42, 7)));
+
+    if (control.startsWith(QLatin1String("SpinButton1")))
+        clickSpin(fixture.control("SpinButton1"), control.endsWith(QLatin1String("Up")));
+    else
+        QTest::mouseClick(fixture.control(qPrintable(control)), Qt::LeftButton);
+
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("4:42:07 pm"));
+    QCOMPARE(fixture.caption("SpeedButton1"), month);
+    QCOMPARE(fixture.caption("SpeedButton2"), year);
+    QVERIFY(fixture.errorBoxes.isEmpty());
 }
 
 void TestForm1Calendar::dayCellClickSetsTheDay()

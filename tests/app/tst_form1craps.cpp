@@ -10,6 +10,7 @@ class TestForm1Craps : public QObject
 private Q_SLOTS:
     void rollWritesTheLinesAndTheDice();
     void pointPhaseAndBetChange();
+    void resetKeepsThePointStanding();
 };
 
 void TestForm1Craps::rollWritesTheLinesAndTheDice()
@@ -47,6 +48,31 @@ void TestForm1Craps::pointPhaseAndBetChange()
     QCOMPARE(fixture.caption("Label8"), QStringLiteral("6 Bet $25"));
     QCOMPARE(fixture.caption("Label9"), QStringLiteral("You Win Total 525"));
     QCOMPARE(fixture.caption("Label10"), QStringLiteral("  "));
+}
+
+// Reset gives a new bankroll but leaves the game where it is: the roll after it still plays
+// the point.
+void TestForm1Craps::resetKeepsThePointStanding()
+{
+    FormFixture fixture;
+    fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {2, 4, 3, 3});
+    fixture.createAndActivate();
+    QWidget *roll = fixture.control("Button1");
+    QTest::mouseClick(roll, Qt::LeftButton);
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("Roll Again Total 500"));
+
+    QTest::mouseClick(fixture.control("SpeedButton3"), Qt::LeftButton);
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral(" "));
+    QCOMPARE(fixture.form->state().game.RollCount, 1);
+    QCOMPARE(fixture.form->state().game.PointTotal, 6);
+
+    // A six made on the point wins; as a come-out roll it would set the point again.
+    QTest::mouseClick(roll, Qt::LeftButton);
+    QCOMPARE(fixture.caption("Label8"), QStringLiteral("6 Bet $100"));
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("You Win Total 600"));
+    QCOMPARE(fixture.caption("Label10"), QStringLiteral("  "));
+    QCOMPARE(fixture.form->state().game.RollCount, 0);
+    QVERIFY(fixture.dice->allRolled());
 }
 
 QTEST_MAIN(TestForm1Craps)

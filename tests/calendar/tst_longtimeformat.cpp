@@ -10,6 +10,8 @@ private Q_SLOTS:
     void writesTheTime_data();
     void writesTheTime();
     void theCLocaleGivesTheDefaults();
+    void readsAPattern_data();
+    void readsAPattern();
 };
 
 void TestLongTimeFormat::writesTheTime_data()
@@ -56,6 +58,52 @@ void TestLongTimeFormat::theCLocaleGivesTheDefaults()
     QCOMPARE(format.amDesignator, QStringLiteral("am"));
     QCOMPARE(format.pmDesignator, QStringLiteral("pm"));
     QCOMPARE(longTimeText(14, 5, 9, LongTimeFormat()), QStringLiteral("2:05:09 pm"));
+}
+
+void TestLongTimeFormat::readsAPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("am");
+    QTest::addColumn<QString>("pm");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("12-hour clock") << "h:mm:ss AP"
+                                   << "am"
+                                   << "pm" << 14 << "2:05:09 PM";
+    QTest::newRow("designator in small letters") << "hh:mm:ss ap"
+                                                 << "AM"
+                                                 << "PM" << 9 << "09:05:09 am";
+    QTest::newRow("designator as the locale writes it") << "h:mm:ss Ap"
+                                                        << "a.m."
+                                                        << "p.m." << 14 << "2:05:09 p.m.";
+    QTest::newRow("24-hour clock") << "HH.mm.ss"
+                                   << "am"
+                                   << "pm" << 9 << "09.05.09";
+    QTest::newRow("quoted letters and a doubled quote") << "h' o''c'mm' o''c'ss"
+                                                        << "am"
+                                                        << "pm" << 14 << "14 o'c05 o'c09";
+    // Qt writes "hhmmss" as "140509": no separator at all.
+    QTest::newRow("hour touching the minutes") << "hhmmss"
+                                               << "am"
+                                               << "pm" << 14 << "140509";
+    QTest::newRow("no minutes after the hour") << "h AP mm"
+                                               << "am"
+                                               << "pm" << 14 << "2:05:09 PM";
+    QTest::newRow("empty pattern") << ""
+                                   << "am"
+                                   << "pm" << 14 << "14:05:09";
+}
+
+void TestLongTimeFormat::readsAPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, am);
+    QFETCH(QString, pm);
+    QFETCH(int, hour);
+    QFETCH(QString, text);
+
+    QCOMPARE(longTimeText(hour, 5, 9, LongTimeFormat::fromPattern(pattern, am, pm)), text);
 }
 
 QTEST_GUILESS_MAIN(TestLongTimeFormat)

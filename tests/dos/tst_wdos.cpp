@@ -90,6 +90,7 @@ private slots:
     void currentDirRead();
     void currentDirWrite_data();
     void currentDirWrite();
+    void currentDirWriteCopiesAtMost79Characters_data();
     void currentDirWriteCopiesAtMost79Characters();
 
     void environmentLookup_data();
@@ -187,6 +188,11 @@ void TestWDos::storageIsCutAtItsMaximum()
     component.setCommandLine(QString(129, QLatin1Char('c')));
     QCOMPARE(component.Processor(), QString(128, QLatin1Char('P')));
     QCOMPARE(component.CommandLine(), QString(128, QLatin1Char('c')));
+    // Whole characters, not bytes.
+    component.setProcessor(QStringLiteral("ß").repeated(200));
+    component.setCommandLine(QStringLiteral("€").repeated(129));
+    QCOMPARE(component.Processor(), QStringLiteral("ß").repeated(128));
+    QCOMPARE(component.CommandLine(), QStringLiteral("€").repeated(128));
 }
 
 void TestWDos::eventHandlersAreNeverCalled()
@@ -316,6 +322,12 @@ void TestWDos::timeWrite_data()
                                     << "09:05:00.37";
     QTest::newRow("empty") << "" << none << "'' is not a valid integer value"
                            << "09:05:00.37";
+    QTest::newRow("separators outside ASCII")
+        << "12٫30٫45٫99" << std::optional(TimeWrite {12, 30, 45, 99}) << ""
+        << "12:30:45.99";
+    QTest::newRow("character outside ASCII in a field")
+        << "1é:30:00.00" << none << "'1é' is not a valid integer value"
+        << "09:05:00.37";
     QTest::newRow("hour 25 refused")
         << "25:00:00.00" << std::optional(TimeWrite {25, 0, 0, 0}) << ""
         << "09:05:00.37";
@@ -348,6 +360,9 @@ void TestWDos::dateWrite_data()
         << "03/07/1996";
     QTest::newRow("cut to ten first")
         << "12/31/1996 and more" << std::optional(DateWrite {1996, 12, 31}) << ""
+        << "12/31/1996";
+    QTest::newRow("separators outside ASCII")
+        << "12·31·1996" << std::optional(DateWrite {1996, 12, 31}) << ""
         << "12/31/1996";
     QTest::newRow("month 13 refused")
         << "13/01/1996" << std::optional(DateWrite {1996, 13, 1}) << ""
@@ -396,6 +411,8 @@ void TestWDos::currentDirRead_data()
                              << "D:\\TEMP";
     QTest::newRow("cut to 128") << 2 << QString(200, QLatin1Char('X'))
                                 << "C:\\" + QString(125, QLatin1Char('X'));
+    QTest::newRow("cut to 128 characters outside ASCII")
+        << 2 << QStringLiteral("é").repeated(200) << "C:\\" + QStringLiteral("é").repeated(125);
     QTest::newRow("failing call keeps the prefix") << 4 << ""
                                                    << "E:\\";
 }
@@ -452,11 +469,18 @@ void TestWDos::currentDirWrite()
     QCOMPARE(component.CurrentDir(), readBack);
 }
 
+void TestWDos::currentDirWriteCopiesAtMost79Characters_data()
+{
+    QTest::addColumn<QString>("longPath");
+    QTest::newRow("ASCII") << "C:\\" + QString(120, QLatin1Char('A'));
+    QTest::newRow("outside ASCII") << "C:\\" + QStringLiteral("Ä€").repeated(60);
+}
+
 void TestWDos::currentDirWriteCopiesAtMost79Characters()
 {
+    QFETCH(QString, longPath);
     FakeDos dos;
     TDos component(&dos);
-    const QString longPath = "C:\\" + QString(120, QLatin1Char('A'));
     component.setCurrentDir(longPath);
     QCOMPARE(dos.directoryChanges.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(dos.directoryChanges.front()), longPath.left(79));
@@ -489,6 +513,10 @@ void TestWDos::environmentLookup_data()
                              << "";
     QTest::newRow("value cut to 128") << QStringList {"PATH=" + QString(300, QLatin1Char('p'))}
                                       << QString(128, QLatin1Char('p')) << "";
+    QTest::newRow("values outside ASCII cut to 128 characters")
+        << QStringList {"PATH=" + QStringLiteral("ü").repeated(300),
+               "PROMPT=" + QStringLiteral("€").repeated(200)}
+        << QStringLiteral("ü").repeated(128) << QStringLiteral("€").repeated(128);
 }
 
 void TestWDos::environmentLookup()

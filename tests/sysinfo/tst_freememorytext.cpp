@@ -14,6 +14,8 @@ private slots:
     void text_data();
     void text();
     void integerDigitsWithAnotherSeparator();
+    void separatorOfTwoBytes_data();
+    void separatorOfTwoBytes();
     void gaugesInOrder();
 };
 
@@ -55,6 +57,32 @@ void TestFreeMemoryText::integerDigitsWithAnotherSeparator()
     setDecimalSeparator(separator);
     QCOMPARE(large, std::string("23456Mb Free Memory"));
     QCOMPARE(small, std::string("22,3Mb Free Memory"));
+}
+
+// The Arabic decimal separator of fa_IR, ar_EG and ps_AF, U+066B, is two bytes in UTF-8: four
+// characters are kept, never four bytes.
+void TestFreeMemoryText::separatorOfTwoBytes_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("separator kept whole") << qint64(105381888) << "100٫Mb Free Memory";
+    QTest::newRow("fraction digit kept") << qint64(23456789) << "22٫3Mb Free Memory";
+    QTest::newRow("one integer digit") << qint64(1572864) << "1٫5Mb Free Memory";
+    QTest::newRow("five integer digits")
+        << qint64(23456) * 1048576 + 524288 << "23456Mb Free Memory";
+}
+
+void TestFreeMemoryText::separatorOfTwoBytes()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, text);
+
+    const std::string separator = decimalSeparator();
+    setDecimalSeparator("٫");
+    const std::string shown = FreeMemoryText(bytes);
+    setDecimalSeparator(separator);
+    QCOMPARE(QString::fromStdString(shown), text);
 }
 
 void TestFreeMemoryText::gaugesInOrder()

@@ -55,6 +55,19 @@ void TestLinuxSystemResources::resources_data()
                               << qint64(4096000) << 0 << 0 << 100;
     QTest::newRow("garbled") << QByteArray("MemTotal: lots\nMemAvailable: -5 kB\n")
                              << QByteArray("x y z\n") << qint64(0) << 0 << 0 << 0;
+    // Only digits are a number: a sign or a letter makes the figure unknown, never wrapped.
+    QTest::newRow("negative handle maximum") << QByteArray(MemoryInfo) << QByteArray("100\t0\t-1\n")
+                                             << qint64(9876543) * 1024 << 0 << 60 << 0;
+    QTest::newRow("signed and suffixed memory figures")
+        << QByteArray("MemTotal: +4000 kB\nMemAvailable: 4000x kB\n") << QByteArray("0 0 100\n")
+        << qint64(0) << 0 << 0 << 100;
+    // Worked out in floating point these shares fell just below 100 %.
+    QTest::newRow("whole handle table free")
+        << QByteArray(MemoryInfo) << QByteArray("0\t0\t885856815481307729\n")
+        << qint64(9876543) * 1024 << 60 << 60 << 100;
+    QTest::newRow("all of a large memory free")
+        << QByteArray("MemTotal: 885856815481307729 kB\nMemAvailable: 885856815481307729 kB\n")
+        << QByteArray("0 0 100\n") << qint64(0) << 100 << 100 << 100;
 }
 
 void TestLinuxSystemResources::resources()
