@@ -13,10 +13,22 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
+#include <QScreen>
 #include <QShortcut>
+#include <QWindow>
+
+#include <cstdio>
 
 namespace {
 constexpr int Timer1Interval = 5000;
+
+// The window's normal (restored) bounds in the layout: it shows maximised, and goes there when
+// it is not.
+const QRect LayoutBounds(721, 22, 606, 488);
+
+// The window manager answers a placement with a configuration of its own; a few answers are
+// enough to settle, and more would only chase a window manager that places windows its own way.
+constexpr int PlacementTries = 5;
 
 CalendarModel calendarShowing(QDate date)
 {
@@ -35,6 +47,8 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
+    setMinimumSize(MinimumClientSize);
+    placeWindow({LayoutBounds, std::nullopt});
 
     setFont(layoutFont());
 
@@ -114,13 +128,113 @@ void TForm1::connectHandlers()
 
 bool TForm1::event(QEvent *event)
 {
-    // The activation routine runs once, when the window first gets the focus; coming back
-    // from a modal window or another program does not run it again.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        runGuarded([this] { FormActivate(); });
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!m_watchingWindow && windowHandle()) {
+            m_watchingWindow = true;
+            m_frameWhenShown = frameGeometry();
+            windowHandle()->installEventFilter(this);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager's answers, not the window's own changes.
+        if (event->spontaneous())
+            continuePlacement();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+            appeared();
+        // The window system's word on the window's state, which the window itself only hears
+        // of when it did not ask for that state.
+        else if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            continuePlacement();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::appeared()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    // With no window manager nobody maximises the window: it still has the frame it was shown
+    // with, so it takes the screen's free area itself.
+    if (isMaximized() && frameGeometry() == m_frameWhenShown && screen())
+        setGeometry(screen()->availableGeometry().marginsRemoved(frameMargins()));
+    // Shown as it is, the window now knows its frame.
+    continuePlacement();
+    // Just after the window has appeared, whether or not anything gives it the focus.
+    QMetaObject::invokeMethod(
+        this, [this] { activateOnce(); }, Qt::QueuedConnection);
+}
+
+void TForm1::activateOnce()
+{
+    // The activation routine runs once; coming back from a modal window or another program does
+    // not run it again.
+    if (m_activated)
+        return;
+    m_activated = true;
+    runGuarded([this] { FormActivate(); });
+}
+
+QMargins TForm1::frameMargins() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+void TForm1::placeWindow(const WindowBounds &bounds)
+{
+    const QRect target = restoredGeometry(bounds);
+    // Maximised where the bounds would put it, it stays maximised.
+    if (isMaximized() && geometry() == target)
+        return;
+    m_restoredBounds = bounds;
+    m_placementPending = true;
+    m_placementTries = 0;
+    m_placedGeometry = target;
+    // A window manager places a maximised window by the frame it has while maximised, not the
+    // one it gets back: the window leaves that state first, and is placed again once the
+    // window manager has answered with its own frame.
+    if (isMaximized())
+        showNormal();
+    setGeometry(target);
+}
+
+void TForm1::continuePlacement()
+{
+    const Qt::WindowStates state = windowHandle() ? windowHandle()->windowStates() : windowState();
+    if (!m_placementPending
+        || (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    // Placed by the frame the window has now; when that is the frame the last placement went by,
+    // there is nothing more to learn, and whatever moves the window from now on is not ours.
+    const QRect target = restoredGeometry(m_restoredBounds);
+    if (target == m_placedGeometry || ++m_placementTries > PlacementTries) {
+        m_placementPending = false;
+        return;
+    }
+    m_placedGeometry = target;
+    setGeometry(target);
+}
+
+QRect TForm1::restoredGeometry(const WindowBounds &bounds) const
+{
+    const QScreen *screen = QGuiApplication::screenAt(bounds.frame.center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return {bounds.frame.topLeft(), bounds.clientSize.value_or(bounds.frame.size())};
+    return clientGeometry(bounds, frameMargins(), screen->availableGeometry());
 }
 
 void TForm1::setCaption(QLabel *label, const QString &text)

@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
 #include "platform/kestraerror.h"
 
+#include "platform/filesizelimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -24,30 +26,6 @@ std::string bytes(const QByteArray &data)
 {
     return data.toStdString();
 }
-
-// Lowers the largest file this process may write, which holds for root too, so a write fails
-// part-way as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_savedHandler)(int) = nullptr;
-};
 
 } // namespace
 
