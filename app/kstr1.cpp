@@ -13,22 +13,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
-#include <QScreen>
 #include <QShortcut>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace {
 constexpr int Timer1Interval = 5000;
-
-// The window's normal (restored) bounds in the layout: it shows maximised, and goes there when
-// it is not.
-const QRect LayoutBounds(721, 22, 606, 488);
-
-// The window manager answers a placement with a configuration of its own; a few answers are
-// enough to settle, and more would only chase a window manager that places windows its own way.
-constexpr int PlacementTries = 5;
 
 CalendarModel calendarShowing(QDate date)
 {
@@ -47,8 +36,7 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
-    setMinimumSize(MinimumClientSize);
-    placeWindow({LayoutBounds, std::nullopt});
+    placeAtLayoutBounds();
 
     setFont(layoutFont());
 
@@ -166,10 +154,7 @@ void TForm1::appeared()
     if (m_appeared)
         return;
     m_appeared = true;
-    // With no window manager nobody maximises the window: it still has the frame it was shown
-    // with, so it takes the screen's free area itself.
-    if (isMaximized() && frameGeometry() == m_frameWhenShown && screen())
-        setGeometry(screen()->availableGeometry().marginsRemoved(frameMargins()));
+    maximiseWithoutWindowManager();
     // Shown as it is, the window now knows its frame.
     continuePlacement();
     // Just after the window has appeared, whether or not anything gives it the focus.
@@ -185,56 +170,6 @@ void TForm1::activateOnce()
         return;
     m_activated = true;
     runGuarded([this] { FormActivate(); });
-}
-
-QMargins TForm1::frameMargins() const
-{
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
-}
-
-void TForm1::placeWindow(const WindowBounds &bounds)
-{
-    const QRect target = restoredGeometry(bounds);
-    // Maximised where the bounds would put it, it stays maximised.
-    if (isMaximized() && geometry() == target)
-        return;
-    m_restoredBounds = bounds;
-    m_placementPending = true;
-    m_placementTries = 0;
-    m_placedGeometry = target;
-    // A window manager places a maximised window by the frame it has while maximised, not the
-    // one it gets back: the window leaves that state first, and is placed again once the
-    // window manager has answered with its own frame.
-    if (isMaximized())
-        showNormal();
-    setGeometry(target);
-}
-
-void TForm1::continuePlacement()
-{
-    const Qt::WindowStates state = windowHandle() ? windowHandle()->windowStates() : windowState();
-    if (!m_placementPending
-        || (state & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-        return;
-    // Placed by the frame the window has now; when that is the frame the last placement went by,
-    // there is nothing more to learn, and whatever moves the window from now on is not ours.
-    const QRect target = restoredGeometry(m_restoredBounds);
-    if (target == m_placedGeometry || ++m_placementTries > PlacementTries) {
-        m_placementPending = false;
-        return;
-    }
-    m_placedGeometry = target;
-    setGeometry(target);
-}
-
-QRect TForm1::restoredGeometry(const WindowBounds &bounds) const
-{
-    const QScreen *screen = QGuiApplication::screenAt(bounds.frame.center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return {bounds.frame.topLeft(), bounds.clientSize.value_or(bounds.frame.size())};
-    return clientGeometry(bounds, frameMargins(), screen->availableGeometry());
 }
 
 void TForm1::setCaption(QLabel *label, const QString &text)

@@ -112,15 +112,22 @@ private:
     QString timeText() const;
     void useArialWindowFont();
 
-    // Start and placement of the window (kstr1.cpp)
+    // Start of the window (kstr1.cpp)
     void activateOnce();
     void appeared();
+
+    // Placement of the window (windowplacement.cpp)
+    void placeAtLayoutBounds();
+    void maximiseWithoutWindowManager();
     QMargins frameMargins() const;
     // The client geometry of the bounds, kept on the screen they are on, with the frame the
     // window has now.
     QRect restoredGeometry(const WindowBounds &bounds) const;
     void placeWindow(const WindowBounds &bounds);
     void continuePlacement();
+    void requestPlacement(const QRect &target);
+    void endPlacement();
+    bool isNormalState() const;
 
     // Calendar panel
     void connectCalendar();
@@ -170,11 +177,11 @@ private:
     bool m_appeared = false;
     bool m_watchingWindow = false;
     // Where the window goes when it is not maximised, and whether it is still to be put there
-    // once the window manager has given it its own frame.
+    // as the window manager answers with its own frame.
     WindowBounds m_restoredBounds;
     bool m_placementPending = false;
     int m_placementTries = 0;
-    QRect m_placedGeometry;
+    QTimer m_placementSettled;
     QRect m_frameWhenShown;
     bool m_ending = false;
     bool m_endingSaved = false;

@@ -6,7 +6,6 @@
 // dialogs), while an input needs only what ApplySettings changes set back to the layout's values,
 // which applying a file of those values does.
 #include "fuzzcheck.h"
-#include "memoryfolder.h"
 
 #include "app/formfixture.h"
 
@@ -102,7 +101,6 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char *arguments[] = {name, nullptr};
     static const QApplication *application = new QApplication(argumentCount, arguments);
     Q_UNUSED(application);
-    useMemoryForTemporaryFiles();
     window();
     return 0;
 }

@@ -6,7 +6,6 @@
 // written keys only, or is refused with "Unable to write to Kestra.ini" and leaves everything as
 // it was.
 #include "fuzzcheck.h"
-#include "memoryfolder.h"
 
 #include "platform/inifile.h"
 #include "platform/kestraerror.h"
@@ -241,7 +240,6 @@ bool save(const IniFile &file)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    useMemoryForTemporaryFiles();
     places();
     return 0;
 }
