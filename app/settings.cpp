@@ -126,6 +126,11 @@ void TForm1::closeEvent(QCloseEvent *event)
         FormClose();
         saved = true;
     });
-    if (!saved)
+    if (!saved) {
         event->ignore();
+        return;
+    }
+    // The program ends with its settings saved: the quit that follows saves nothing more.
+    m_ending = true;
+    m_endingSaved = true;
 }

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void terminationSignalSavesAndEnds();
     void quitFromTheWindowSystemIsNotRefused();
     void userCloseStillWaitsForTheSave();
+    void closeSavesOnce();
 };
 
 void TestSessionEnd::terminationSignalSavesAndEnds_data()
@@ -120,6 +121,21 @@ void TestSessionEnd::userCloseStillWaitsForTheSave()
     QVERIFY(!form.close());
     QCOMPARE(fixture.errorBoxes,
         QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini.")});
+}
+
+// Closing the last window quits the application: the settings the close saved are not saved a
+// second time.
+void TestSessionEnd::closeSavesOnce()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    const SessionEnd sessionEnd(form);
+    QVERIFY(form.close());
+    QVERIFY(QFile::remove(fixture.settingsFile()));
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(qApp, &quit);
+    QVERIFY(!QFile::exists(fixture.settingsFile()));
+    QVERIFY(!form.endingSaveFailed());
 }
 
 QTEST_MAIN(TestSessionEnd)
