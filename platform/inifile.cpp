@@ -233,6 +233,12 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A relative path would name another file in every working folder: it names none.
+bool isAbsolute(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/'));
+}
+
 enum class FileState { Missing, Read, Unusable };
 
 // Reads an open file whole when it is a regular file of a settings file's size. Opened without
@@ -264,7 +270,7 @@ FileState readRegularFile(const Descriptor &file, std::string &content)
 
 FileState loadFile(const QString &path, std::string &content)
 {
-    if (path.isEmpty())
+    if (!isAbsolute(path))
         return FileState::Missing;
     const Descriptor file(
         ::open(encodedPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -458,7 +464,7 @@ IniFileEdit::IniFileEdit(const IniFile &file)
 {
     Session &session = *m_session;
     session.path = file.path();
-    if (session.path.isEmpty())
+    if (!isAbsolute(session.path))
         refuseWrite(session.path);
     const QFileInfo info(session.path);
     if (!QDir().mkpath(info.absolutePath()))
@@ -529,7 +535,7 @@ QString settingsFilePath(const QString &fileName)
 {
     const QString folder
         = configurationFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"), accountHomeFolder());
-    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + fileName;
+    return folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
 }
 
 QString configurationFolder(
@@ -537,9 +543,8 @@ QString configurationFolder(
 {
     // Relative paths in these variables are ignored, as the rules say: they would name a
     // different folder for every working folder.
-    const auto absolute = [](const QString &path) {
-        return path.startsWith(QLatin1Char('/')) ? QDir::cleanPath(path) : QString();
-    };
+    const auto absolute
+        = [](const QString &path) { return isAbsolute(path) ? QDir::cleanPath(path) : QString(); };
     const QString configured = absolute(QFile::decodeName(xdgConfigHome));
     if (!configured.isEmpty())
         return configured;

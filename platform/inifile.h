@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// A private-profile (INI) file, named by its path. Every call opens the file, does its work and
+// A private-profile (INI) file, named by its absolute path (a relative one names no file: reads
+// give the defaults and writes are refused). Every call opens the file, does its work and
 // releases it; nothing stays open between calls.
 //
 // Section and key names match without regard to ASCII case; blanks around names and values are
@@ -74,8 +75,8 @@ private:
     std::unique_ptr<Session> m_session;
 };
 
-// Where the program keeps its settings file: <configuration folder>/<fileName>, empty when the
-// user has no configuration folder at all.
+// Where the program keeps its settings file: <configuration folder>/<fileName>; the file name
+// alone, which names no file, when the user has no configuration folder at all.
 QString settingsFilePath(const QString &fileName = QStringLiteral("Kestra.ini"));
 
 // The configuration folder of the XDG base directory rules: $XDG_CONFIG_HOME when it is an

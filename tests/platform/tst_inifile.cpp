@@ -65,6 +65,7 @@ private Q_SLOTS:
     void configurationFolder();
     void accountHomeComesFromThePasswordDatabase();
     void settingsFileLivesInTheConfigFolder();
+    void relativePathNamesNoFile();
 
 private:
     QString path(const QString &name = QStringLiteral("Kestra.ini")) const;
@@ -676,6 +677,22 @@ void TestIniFile::settingsFileLivesInTheConfigFolder()
 
     QCOMPARE(configured, path());
     QCOMPARE(fallback, QDir::homePath() + QStringLiteral("/.config/Kestra.ini"));
+}
+
+// Without any configuration folder the settings file is the file name alone, which must not
+// become a file in whatever folder the program was started from.
+void TestIniFile::relativePathNamesNoFile()
+{
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    makeFile("[Cal]\nWidth=5\n");
+    IniFile file(QStringLiteral("Kestra.ini"));
+    const std::int32_t width = file.readInteger("Cal", "Width", -1);
+    const QString error = writeError(file);
+    QVERIFY(QDir::setCurrent(saved));
+    QCOMPARE(width, -1);
+    QCOMPARE(error, QStringLiteral("Unable to write to Kestra.ini"));
+    QCOMPARE(contents(path()), QByteArray("[Cal]\nWidth=5\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
