@@ -125,8 +125,11 @@ private:
     QRect restoredGeometry(const WindowBounds &bounds) const;
     void placeWindow(const WindowBounds &bounds);
     void continuePlacement();
-    void requestPlacement(const QRect &target);
     void endPlacement();
+    // Places the window again by the frame it has now when it is not where the bounds say, and
+    // unless that has been tried often enough; false when it did not.
+    bool placeAgain();
+    void requestPlacement(const QRect &target);
     bool isNormalState() const;
 
     // Calendar panel

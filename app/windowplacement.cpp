@@ -59,36 +59,34 @@ void TForm1::placeWindow(const WindowBounds &bounds)
 
 void TForm1::continuePlacement()
 {
-    if (!m_placementPending || !isNormalState())
-        return;
+    // Maximised or minimised, the window is placed when it leaves that state.
+    if (m_placementPending && isNormalState())
+        placeAgain();
+}
+
+void TForm1::endPlacement()
+{
+    // The window manager's frame can change a little after its answer, unseen: once all is
+    // quiet, the window is placed by the frame it has then, and what moves it afterwards is
+    // not ours to undo.
+    if (m_placementPending && isNormalState() && !placeAgain())
+        m_placementPending = false;
+}
+
+bool TForm1::placeAgain()
+{
     const QRect target = restoredGeometry(m_restoredBounds);
-    if (geometry() != target && m_placementTries < PlacementTries) {
-        ++m_placementTries;
-        requestPlacement(target);
-    }
+    if (geometry() == target || m_placementTries >= PlacementTries)
+        return false;
+    ++m_placementTries;
+    requestPlacement(target);
+    return true;
 }
 
 void TForm1::requestPlacement(const QRect &target)
 {
     setGeometry(target);
     m_placementSettled.start();
-}
-
-void TForm1::endPlacement()
-{
-    // Maximised, the window is placed when it leaves that state.
-    if (!m_placementPending || !isNormalState())
-        return;
-    // The window manager's frame can change a little after its answer, unseen: once all is
-    // quiet, the window is placed by the frame it has then, and what moves it afterwards is
-    // not ours to undo.
-    const QRect target = restoredGeometry(m_restoredBounds);
-    if (geometry() != target && m_placementTries < PlacementTries) {
-        ++m_placementTries;
-        requestPlacement(target);
-        return;
-    }
-    m_placementPending = false;
 }
 
 bool TForm1::isNormalState() const
