@@ -39,13 +39,13 @@ void TForm1::ApplySettings()
     setFormColor(ColorCode(integer("Color", "Back")));
 
     // Outer size and position, then the client area, whose size, read last, is the one kept.
-    const int height = low16(integer("Form", "Height"));
+    const int outerHeight = low16(integer("Form", "Height"));
     const int left = low16(integer("Form", "Left"));
-    const int width = low16(integer("Form", "Width"));
+    const int outerWidth = low16(integer("Form", "Width"));
     const int top = low16(integer("Form", "Top"));
     const int clientHeight = low16(integer("Form", "CHeight"));
     const int clientWidth = low16(integer("Form", "CWidth"));
-    placeWindow({QRect(left, top, width, height), QSize(clientWidth, clientHeight)});
+    placeWindow({QRect(left, top, outerWidth, outerHeight), QSize(clientWidth, clientHeight)});
 
     CalendarGrid *calendar = m_ui->Calendar1;
     calendar->resize(calendar->width(), low16(integer("Cal", "Height")));
@@ -116,10 +116,9 @@ bool TForm1::saveForEnding()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_ending) {
-        saveForEnding();
+    // Ending, the settings have been saved once already, or tried.
+    if (m_ending)
         return;
-    }
     // A save that fails keeps the window open; the next close repeats the whole save.
     bool saved = false;
     runGuarded([this, &saved] {

@@ -245,9 +245,7 @@ enum class FileState { Missing, Read, Unusable };
 // blocking, a pipe under the name can never hold the program up.
 FileState readRegularFile(const Descriptor &file, std::string &content)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_size > MaximumFileSize)
         return FileState::Unusable;
@@ -342,9 +340,7 @@ bool writeAll(const Descriptor &file, std::string_view data)
 // of their own is no harm.
 bool keepOwnerAndMode(const Descriptor &file, const struct stat &replaced)
 {
-    struct stat made
-    {
-    };
+    struct stat made = {};
     if (fstat(file.get(), &made) != 0)
         return false;
     if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
@@ -423,9 +419,7 @@ bool IniFileEdit::Session::followLink()
         return false; // dangling, or a loop
     const std::string target(resolved);
     std::free(resolved);
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
         || status.st_uid != geteuid())
         return false;
@@ -433,9 +427,7 @@ bool IniFileEdit::Session::followLink()
     linkedFolder = openFolder(slash == 0 ? std::string("/") : target.substr(0, slash));
     targetName = target.substr(slash + 1);
     // The file found in that folder must be the one just checked.
-    struct stat entry
-    {
-    };
+    struct stat entry = {};
     if (!linkedFolder.isOpen()
         || fstatat(linkedFolder.get(), targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
         || !sameFile(entry, status))
@@ -452,9 +444,7 @@ bool IniFileEdit::Session::readReplaced()
         return false;
     const Descriptor file(::openat(
         where, targetName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
-    struct stat status
-    {
-    };
+    struct stat status = {};
     return file.isOpen() && fstat(file.get(), &status) == 0 && sameFile(status, *replaced)
         && readRegularFile(file, content) == FileState::Read;
 }
@@ -474,9 +464,7 @@ IniFileEdit::IniFileEdit(const IniFile &file)
         refuseWrite(session.path);
 
     session.targetName = encodedPath(info.fileName());
-    struct stat entry
-    {
-    };
+    struct stat entry = {};
     if (fstatat(session.folder.get(), session.targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW)
         != 0) {
         if (errno != ENOENT)

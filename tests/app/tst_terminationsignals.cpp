@@ -21,7 +21,7 @@ void ignoring(int) { }
 
 bool handledByDefault(int signalNumber)
 {
-    struct sigaction current {};
+    struct sigaction current = {};
     sigaction(signalNumber, nullptr, &current);
     return current.sa_handler == SIG_DFL;
 }
@@ -52,17 +52,17 @@ void TestTerminationSignals::arrivesAsAQtSignal()
 
 void TestTerminationSignals::previousHandlersComeBack()
 {
-    struct sigaction own {};
+    struct sigaction own = {};
     own.sa_handler = ignoring;
-    struct sigaction saved {};
+    struct sigaction saved = {};
     sigaction(SIGHUP, &own, &saved);
     {
         TerminationSignals terminationSignals;
-        struct sigaction during {};
+        struct sigaction during = {};
         sigaction(SIGHUP, nullptr, &during);
         QVERIFY(during.sa_handler != ignoring);
     }
-    struct sigaction after {};
+    struct sigaction after = {};
     sigaction(SIGHUP, nullptr, &after);
     QVERIFY(after.sa_handler == ignoring);
     sigaction(SIGHUP, &saved, nullptr);

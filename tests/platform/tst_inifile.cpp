@@ -391,9 +391,7 @@ void TestIniFile::writeKeepsTheMode()
     const QString name = makeFile("[Cal]\nWidth=5\n");
     QCOMPARE(chmod(QFile::encodeName(name).constData(), 0640), 0);
     IniFile(name).writeInteger("Cal", "Width", 7);
-    struct stat status
-    {
-    };
+    struct stat status = {};
     QCOMPARE(stat(QFile::encodeName(name).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
 }
@@ -408,9 +406,7 @@ void TestIniFile::rootKeepsTheOwnerOfTheReplacedFile()
     QCOMPARE(chown(encoded.constData(), 65534, 65534), 0);
     QCOMPARE(chmod(encoded.constData(), 0600), 0);
     IniFile(name).writeInteger("Cal", "Width", 7);
-    struct stat status
-    {
-    };
+    struct stat status = {};
     QCOMPARE(stat(encoded.constData(), &status), 0);
     QCOMPARE(status.st_uid, uid_t(65534));
     QCOMPARE(status.st_gid, gid_t(65534));
@@ -532,9 +528,7 @@ void TestIniFile::editWritesOnceAtCommit()
     const QString name = makeFile(before);
     QFileInfo info(name);
     const auto inode = [&name] {
-        struct stat status
-        {
-        };
+        struct stat status = {};
         stat(QFile::encodeName(name).constData(), &status);
         return status.st_ino;
     };
