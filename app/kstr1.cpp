@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <QShortcut>
+#include <QWindow>
 
 namespace {
 constexpr int Timer1Interval = 5000;
@@ -36,6 +37,7 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
+    placeAtLayoutBounds();
 
     setFont(layoutFont());
 
@@ -113,13 +115,60 @@ void TForm1::connectHandlers()
 
 bool TForm1::event(QEvent *event)
 {
-    // The activation routine runs once, when the window first gets the focus; coming back
-    // from a modal window or another program does not run it again.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        runGuarded([this] { FormActivate(); });
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!m_watchingWindow && windowHandle()) {
+            m_watchingWindow = true;
+            m_frameWhenShown = frameGeometry();
+            windowHandle()->installEventFilter(this);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The window manager's answers, not the window's own changes.
+        if (event->spontaneous())
+            continuePlacement();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+            appeared();
+        // The window system's word on the window's state, which the window itself only hears
+        // of when it did not ask for that state.
+        else if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            continuePlacement();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::appeared()
+{
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    maximiseWithoutWindowManager();
+    // Shown as it is, the window now knows its frame.
+    continuePlacement();
+    // Just after the window has appeared, whether or not anything gives it the focus.
+    QMetaObject::invokeMethod(
+        this, [this] { activateOnce(); }, Qt::QueuedConnection);
+}
+
+void TForm1::activateOnce()
+{
+    // The activation routine runs once; coming back from a modal window or another program does
+    // not run it again.
+    if (m_activated)
+        return;
+    m_activated = true;
+    runGuarded([this] { FormActivate(); });
 }
 
 void TForm1::setCaption(QLabel *label, const QString &text)

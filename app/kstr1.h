@@ -2,6 +2,7 @@
 
 #include "mainwindowstate.h"
 #include "systemservices.h"
+#include "windowbounds.h"
 #include "windowcolorcodes.h"
 
 #include "calendar/calendarmodel.h"
@@ -37,6 +38,13 @@ public:
     const MainWindowState &state() const { return m_state; }
     const CalendarModel &calendar() const { return m_calendar; }
     bool isActivated() const { return m_activated; }
+
+    // For the end of the session or a termination signal: saves the settings once, reports a
+    // failure on standard error rather than in a box, and from then on closing the window never
+    // waits for a save. True when the settings were saved.
+    bool saveForEnding();
+    // Whether the program is ending without its settings saved.
+    bool endingSaveFailed() const { return m_ending && !m_endingSaved; }
 
     // Start-up and the main window (kstr1.cpp)
     void FormActivate();
@@ -93,6 +101,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -102,6 +111,26 @@ private:
     void setCaption(QLabel *label, const QString &text);
     QString timeText() const;
     void useArialWindowFont();
+
+    // Start of the window (kstr1.cpp)
+    void activateOnce();
+    void appeared();
+
+    // Placement of the window (windowplacement.cpp)
+    void placeAtLayoutBounds();
+    void maximiseWithoutWindowManager();
+    QMargins frameMargins() const;
+    // The client geometry of the bounds, kept on the screen they are on, with the frame the
+    // window has now.
+    QRect restoredGeometry(const WindowBounds &bounds) const;
+    void placeWindow(const WindowBounds &bounds);
+    void continuePlacement();
+    void endPlacement();
+    // Places the window again by the frame it has now when it is not where the bounds say, and
+    // unless that has been tried often enough; false when it did not.
+    bool placeAgain();
+    void requestPlacement(const QRect &target);
+    bool isNormalState() const;
 
     // Calendar panel
     void connectCalendar();
@@ -119,9 +148,6 @@ private:
     void refreshProcessorMemoryAndResources();
     void refreshPie();
     void showCpuSpeedOnNeedle();
-
-    // Settings file
-    void keepOnScreen();
 
     // Appearance commands
     void resizeCalendar(int widthChange, int heightChange);
@@ -151,4 +177,15 @@ private:
     QColor m_heldColor = Qt::black;
     WindowColorCodes m_colorCodes;
     bool m_activated = false;
+    bool m_appeared = false;
+    bool m_watchingWindow = false;
+    // Where the window goes when it is not maximised, and whether it is still to be put there
+    // as the window manager answers with its own frame.
+    WindowBounds m_restoredBounds;
+    bool m_placementPending = false;
+    int m_placementTries = 0;
+    QTimer m_placementSettled;
+    QRect m_frameWhenShown;
+    bool m_ending = false;
+    bool m_endingSaved = false;
 };

@@ -6,8 +6,9 @@
 #include "platform/inifile.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
+
+#include <cstdio>
+#include <exception>
 
 namespace {
 
@@ -37,15 +38,14 @@ void TForm1::ApplySettings()
     setCalendarColor(ColorCode(integer("Color", "Cal")));
     setFormColor(ColorCode(integer("Color", "Back")));
 
-    // Outer size and position, then the client area, each applied as it is read.
-    const QSize frameExtra = frameGeometry().size() - size();
-    resize(width(), low16(integer("Form", "Height")) - frameExtra.height());
-    move(low16(integer("Form", "Left")), frameGeometry().y());
-    resize(low16(integer("Form", "Width")) - frameExtra.width(), height());
-    move(frameGeometry().x(), low16(integer("Form", "Top")));
-    resize(width(), low16(integer("Form", "CHeight")));
-    resize(low16(integer("Form", "CWidth")), height());
-    keepOnScreen();
+    // Outer size and position, then the client area, whose size, read last, is the one kept.
+    const int outerHeight = low16(integer("Form", "Height"));
+    const int left = low16(integer("Form", "Left"));
+    const int outerWidth = low16(integer("Form", "Width"));
+    const int top = low16(integer("Form", "Top"));
+    const int clientHeight = low16(integer("Form", "CHeight"));
+    const int clientWidth = low16(integer("Form", "CWidth"));
+    placeWindow({QRect(left, top, outerWidth, outerHeight), QSize(clientWidth, clientHeight)});
 
     CalendarGrid *calendar = m_ui->Calendar1;
     calendar->resize(calendar->width(), low16(integer("Cal", "Height")));
@@ -66,23 +66,10 @@ void TForm1::ApplySettings()
     m_state.LanguageOffset = static_cast<std::uint8_t>(integer("Cal", "Lang") & 0xFF);
 }
 
-void TForm1::keepOnScreen()
-{
-    resize(std::max(width(), 1), std::max(height(), 1));
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // No larger than the screen: the backing store grows with the window, 4 GB at 32767 x 32767.
-    resize(std::min(width(), std::max(available.width(), 1)),
-        std::min(height(), std::max(available.height(), 1)));
-    if (!available.intersects(frameGeometry()))
-        move(available.topLeft());
-}
-
 void TForm1::SaveSettings()
 {
-    IniFile ini(m_services.settingsFile);
+    // All sixteen keys reach the file in one replacement.
+    IniFileEdit ini {IniFile(m_services.settingsFile)};
     const CalendarGrid *calendar = m_ui->Calendar1;
     const QRect frame = frameGeometry();
     const QFont font = calendar->font();
@@ -105,6 +92,7 @@ void TForm1::SaveSettings()
     ini.writeInteger("Pie", "BackColor", m_colorCodes.pieBack.code());
     ini.writeInteger("Pie", "Color", pie.code());
     ini.writeInteger("Cal", "Lang", m_state.LanguageOffset);
+    ini.commit();
 }
 
 void TForm1::FormClose()
@@ -112,14 +100,36 @@ void TForm1::FormClose()
     SaveSettings();
 }
 
+bool TForm1::saveForEnding()
+{
+    if (!m_ending) {
+        m_ending = true;
+        try {
+            FormClose();
+            m_endingSaved = true;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "%s: %s.\n", qPrintable(applicationTitle()), error.what());
+        }
+    }
+    return m_endingSaved;
+}
+
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    // Ending, the settings have been saved once already, or tried.
+    if (m_ending)
+        return;
     // A save that fails keeps the window open; the next close repeats the whole save.
     bool saved = false;
     runGuarded([this, &saved] {
         FormClose();
         saved = true;
     });
-    if (!saved)
+    if (!saved) {
         event->ignore();
+        return;
+    }
+    // The program ends with its settings saved: the quit that follows saves nothing more.
+    m_ending = true;
+    m_endingSaved = true;
 }

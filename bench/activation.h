@@ -13,7 +13,8 @@ inline void showAndActivate(TForm1 &form, const char *benchmark)
 {
     form.show();
     form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) {
+    if (!QTest::qWaitForWindowActive(&form)
+        || !QTest::qWaitFor([&form] { return form.isActivated(); })) {
         std::fprintf(stderr, "%s: the window was not activated\n", benchmark);
         std::exit(1);
     }

@@ -1,19 +1,94 @@
-// Any settings file, applied to the real main window at activation and written back when it
-// closes: no failure and no error box, the window stays on the screen and at least 1 x 1, the
-// calendar stays in its place, and a language outside the month-name table shows no name.
+// Any settings file, applied to the real main window and written back as the window saves it: no
+// failure and no error box, the window stays on the screen and usable in size, the calendar stays
+// in its place, and a language outside the month-name table shows no name.
+//
+// One window serves every input: building one takes tens of milliseconds (its controls, glyphs and
+// dialogs), while an input needs only what ApplySettings changes set back to the layout's values,
+// which applying a file of those values does.
 #include "fuzzcheck.h"
 
 #include "app/formfixture.h"
 
 #include "platform/inifile.h"
+#include "windowbounds.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void writeFile(const QString &path, const char *data, std::size_t size)
+{
+    QFile file(path);
+    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(file.write(data, qint64(size)) == qint64(size));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    check(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// The window after its activation, and its settings then: the layout's values.
+struct Window
+{
+    Window()
+        : form(fixture.createAndActivate())
+    {
+        // Painting the whole window anew for every input would take most of the time: only the
+        // controls the file changes are painted, into a canvas of their own.
+        form.setUpdatesEnabled(false);
+        form.SaveSettings();
+        layoutSettings = readFile(fixture.settingsFile());
+    }
+
+    void reset()
+    {
+        writeFile(fixture.settingsFile(), layoutSettings.constData(), layoutSettings.size());
+        form.ApplySettings();
+        // Geometry changes come back from the platform as events.
+        QCoreApplication::processEvents();
+    }
+
+    void paintChangedControls()
+    {
+        for (const char *name : {"Calendar1", "Gauge4"})
+            fixture.control(name)->render(&canvas);
+    }
+
+    FormFixture fixture;
+    TForm1 &form;
+    QByteArray layoutSettings;
+    QImage canvas {320, 240, QImage::Format_ARGB32_Premultiplied};
+};
+
+Window &window()
+{
+    // Never destroyed, as the application is not; its settings folder goes at exit.
+    static Window *const instance = new Window;
+    static const std::string folder
+        = QFile::encodeName(QFileInfo(instance->fixture.settingsFile()).path()).toStdString();
+    static const int removedAtExit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    Q_UNUSED(removedAtExit);
+    return *instance;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -26,35 +101,42 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char *arguments[] = {name, nullptr};
     static const QApplication *application = new QApplication(argumentCount, arguments);
     Q_UNUSED(application);
+    window();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    FormFixture fixture;
-    {
-        QFile file(fixture.settingsFile());
-        check(file.open(QIODevice::WriteOnly));
-        check(file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
-    }
-    const bool applies = IniFile(fixture.settingsFile()).readInteger("Cal", "Width", -1) > 0;
+    Window &current = window();
+    TForm1 &form = current.form;
+    const QString path = current.fixture.settingsFile();
+    writeFile(path, reinterpret_cast<const char *>(data), size);
+    const bool applies = IniFile(path).readInteger("Cal", "Width", -1) > 0;
 
-    TForm1 &form = fixture.createAndActivate();
-    check(form.isActivated());
-    check(fixture.errorBoxes.isEmpty());
+    form.ApplySettings();
+    // A tick of the timer writes the month caption of the language applied.
+    form.Timer1Timer();
+    current.paintChangedControls();
+    check(current.fixture.errorBoxes.isEmpty());
 
-    check(form.width() >= 1 && form.height() >= 1);
-    check(QGuiApplication::primaryScreen()->availableGeometry().intersects(form.frameGeometry()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    check(form.width() >= MinimumClientSize.width() && form.height() >= MinimumClientSize.height());
+    check(screen.contains(form.frameGeometry()) || form.width() > screen.width()
+        || form.height() > screen.height());
     if (applies)
-        check(fixture.control("Calendar1")->pos() == QPoint(16, 96));
+        check(current.fixture.control("Calendar1")->pos() == QPoint(16, 96));
     else
         check(form.state().LanguageOffset == 0);
-    const QString monthCaption = fixture.caption("SpeedButton1");
+    const QString monthCaption = current.fixture.caption("SpeedButton1");
     check(monthCaption.isEmpty() == (form.calendar().Month() + form.state().LanguageOffset > 60));
 
-    // A tick of the timer and the close that saves the settings over the same file.
-    form.Timer1Timer();
-    check(form.close());
-    check(fixture.errorBoxes.isEmpty());
+    // Saved over the same file, the sixteen keys reach it.
+    form.SaveSettings();
+    check(current.fixture.errorBoxes.isEmpty());
+    check(IniFile(path).readInteger("Cal", "Width", -1)
+            == current.fixture.control("Calendar1")->width()
+        || current.fixture.control("Calendar1")->width() <= 0);
+
+    current.reset();
     return 0;
 }

@@ -1,13 +1,19 @@
-// The settings file is untrusted input: whatever bytes it holds, each of the window's sixteen
-// keys reads as a short text or a whole number (else the default), and saving over the file
-// changes the written keys only.
+// The settings file is untrusted input, and so is what stands at its name. The first byte of an
+// input chooses that: a regular file holding the rest of the input, a folder, a pipe, a dangling
+// link, a link to a file of the user's own or of another user, a link to itself, a file nobody
+// may read, or a file in a folder nobody may write. Whatever it is, each of the window's sixteen
+// keys reads as a short text or a whole number (else the default); a save either changes the
+// written keys only, or is refused with "Unable to write to Kestra.ini" and leaves everything as
+// it was.
 #include "fuzzcheck.h"
 
 #include "platform/inifile.h"
 #include "platform/kestraerror.h"
 #include "platform/shortstring.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -16,6 +22,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,11 +54,142 @@ constexpr std::array<SettingsKey, 16> SettingsKeys = {{
     {"Cal", "Lang"},
 }};
 
-QString settingsPath()
+enum class Stand : std::uint8_t {
+    File,
+    Folder,
+    Pipe,
+    DanglingLink,
+    OwnLink,
+    ForeignLink,
+    LinkLoop,
+    UnreadableFile,
+    ReadOnlyFolder,
+    Count
+};
+
+const bool isRoot = geteuid() == 0;
+
+// The places of one input: a folder holding the name, and one beside it for link targets.
+struct Places
 {
-    static QTemporaryDir folder;
-    check(folder.isValid());
-    return folder.filePath(QStringLiteral("Kestra.ini"));
+    Places()
+    {
+        check(top.isValid());
+        folder = top.filePath(QStringLiteral("config"));
+        elsewhere = top.filePath(QStringLiteral("elsewhere"));
+    }
+
+    // Removes whatever the last input left, even in a folder made read-only.
+    void clear() const
+    {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(folder).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        check(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+    }
+
+    QString path() const { return folder + QStringLiteral("/Kestra.ini"); }
+    QString target() const { return elsewhere + QStringLiteral("/settings.ini"); }
+
+    QTemporaryDir top;
+    QString folder;
+    QString elsewhere;
+};
+
+const Places &places()
+{
+    static const Places instance;
+    return instance;
+}
+
+void writeFile(const QString &path, std::string_view content)
+{
+    QFile out(path);
+    check(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    check(out.write(content.data(), qint64(content.size())) == qint64(content.size()));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Puts the chosen thing at the settings file's name.
+void make(Stand stand, std::string_view content)
+{
+    const Places &at = places();
+    const QByteArray path = QFile::encodeName(at.path());
+    switch (stand) {
+    case Stand::File:
+    case Stand::Count:
+        writeFile(at.path(), content);
+        break;
+    case Stand::Folder:
+        check(QDir().mkdir(at.path()));
+        break;
+    case Stand::Pipe:
+        check(mkfifo(path.constData(), 0600) == 0);
+        break;
+    case Stand::DanglingLink:
+        check(QFile::link(at.target(), at.path()));
+        break;
+    case Stand::OwnLink:
+    case Stand::ForeignLink:
+        writeFile(at.target(), content);
+        if (stand == Stand::ForeignLink && isRoot)
+            check(chown(QFile::encodeName(at.target()).constData(), 65534, 65534) == 0);
+        check(QFile::link(
+            stand == Stand::ForeignLink && !isRoot ? QStringLiteral("/etc/passwd") : at.target(),
+            at.path()));
+        break;
+    case Stand::LinkLoop:
+        check(QFile::link(at.path(), at.path()));
+        break;
+    case Stand::UnreadableFile:
+        writeFile(at.path(), content);
+        check(chmod(path.constData(), 0) == 0);
+        break;
+    case Stand::ReadOnlyFolder:
+        writeFile(at.path(), content);
+        check(chmod(QFile::encodeName(at.folder).constData(), 0500) == 0);
+        break;
+    }
+}
+
+// Whether a save may replace what stands at the name: a regular file (directly or through a link
+// to one of the user's own) that the user may read and write, in a folder the user may write.
+bool mayBeReplaced(Stand stand)
+{
+    switch (stand) {
+    case Stand::File:
+    case Stand::OwnLink:
+    case Stand::Count:
+        return true;
+    case Stand::UnreadableFile:
+    case Stand::ReadOnlyFolder:
+        return isRoot;
+    default:
+        return false;
+    }
+}
+
+// What a save must leave alone when it is refused: the folder's entries and what they hold.
+QByteArray snapshot()
+{
+    const Places &at = places();
+    QByteArray state;
+    for (const QString &folder : {at.folder, at.elsewhere}) {
+        const QFileInfoList entries = QDir(folder).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo &entry : entries) {
+            state += QFile::encodeName(entry.fileName()) + ':' + QByteArray::number(entry.size())
+                + ':' + QFile::encodeName(entry.symLinkTarget()) + ';';
+            if (entry.isFile() && !entry.isSymLink() && entry.isReadable())
+                state += contents(entry.filePath());
+        }
+    }
+    return state;
 }
 
 std::string lowered(std::string_view text)
@@ -84,47 +224,71 @@ std::array<KeyReading, 16> readAll(const IniFile &file)
     return readings;
 }
 
+// Saves a new calendar width and font face in one edit; false when the save is refused.
+bool save(const IniFile &file)
+{
+    try {
+        IniFileEdit edit(file);
+        edit.writeInteger("Cal", "Width", 640);
+        edit.writeText("Font", "Name", " Liberation Sans ");
+        edit.commit();
+    } catch (const KestraError &error) {
+        check(std::string_view(error.what()) == "Unable to write to Kestra.ini");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    places();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString path = settingsPath();
-    {
-        QFile out(path);
-        check(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        check(out.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
-    }
-    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const std::string content = lowered(bytes);
+    if (size == 0)
+        return 0;
+    const auto stand = Stand(data[0] % std::uint8_t(Stand::Count));
+    const std::string_view content(reinterpret_cast<const char *>(data + 1), size - 1);
+    const Places &at = places();
+    at.clear();
+    make(stand, content);
 
-    IniFile file(path);
+    const IniFile file(at.path());
     const std::array<KeyReading, 16> before = readAll(file);
+    // A key whose name is nowhere in what can be read can only read as the default. (Opening
+    // a pipe to read it would wait for a writer.)
+    const std::string readable
+        = stand == Stand::Pipe ? std::string() : lowered(contents(at.path()).toStdString());
     for (std::size_t i = 0; i < SettingsKeys.size(); ++i) {
-        // A key whose name is nowhere in the file can only read as the default.
-        if (content.find(lowered(SettingsKeys[i].key)) == std::string::npos) {
+        if (readable.find(lowered(SettingsKeys[i].key)) == std::string::npos) {
             check(before[i].text == "Error");
             check(before[i].integer == -1);
         }
     }
 
-    // Saving over the file: the written keys read back, the others keep their values.
-    try {
-        file.writeInteger("Cal", "Width", 640);
-        file.writeText("Font", "Name", " Liberation Sans ");
-    } catch (const KestraError &) {
-        check(false);
+    const QByteArray untouched = snapshot();
+    const bool saved = save(file);
+    check(saved == mayBeReplaced(stand));
+    if (!saved) {
+        check(snapshot() == untouched);
+        return 0;
     }
+    if (stand == Stand::OwnLink)
+        check(QFileInfo(at.path()).symLinkTarget() == at.target());
+    // The written keys read back, the others keep their values.
     const std::array<KeyReading, 16> after = readAll(file);
     for (std::size_t i = 0; i < SettingsKeys.size(); ++i) {
         const auto [section, key] = SettingsKeys[i];
-        if (section == "Cal" && key == "Width") {
+        if (section == "Cal" && key == "Width")
             check(after[i].integer == 640);
-        } else if (section == "Font" && key == "Name") {
+        else if (section == "Font" && key == "Name")
             check(after[i].text == " Liberation Sans ");
-        } else {
-            check(after[i].text == before[i].text);
-            check(after[i].integer == before[i].integer);
-        }
+        else
+            check(after[i].text == before[i].text && after[i].integer == before[i].integer);
     }
     return 0;
 }

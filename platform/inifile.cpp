@@ -7,13 +7,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 #include <utility>
+#include <vector>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -182,38 +190,163 @@ std::string withValue(
     return result;
 }
 
-enum class FileState { Missing, Read, Unusable };
-
-FileState loadFile(const QString &path, QByteArray &content)
+// A file descriptor, closed when it goes.
+class Descriptor
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return FileState::Missing;
-    // Only a regular file: a folder, a device or a pipe under the name is nothing to read or
-    // replace.
-    if (!info.isFile() || info.size() > MaximumFileSize)
-        return FileState::Unusable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileState::Unusable;
-    // Ask for what the file holds, and a byte more to notice growth: asking for the largest size
-    // allowed would set aside 64 MB on every read, which the sanitizers fill and clear each time.
-    content = file.read(std::min(info.size(), MaximumFileSize) + 1);
-    if (content.size() > info.size())
-        content += file.read(MaximumFileSize + 1 - content.size());
-    if (file.error() != QFileDevice::NoError || content.size() > MaximumFileSize)
-        return FileState::Unusable;
-    return FileState::Read;
+public:
+    Descriptor() = default;
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    {
+    }
+    Descriptor(Descriptor &&other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        std::swap(m_descriptor, other.m_descriptor);
+        return *this;
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+
+    int get() const { return m_descriptor; }
+    bool isOpen() const { return m_descriptor >= 0; }
+
+private:
+    int m_descriptor = -1;
+};
+
+std::string encodedPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
 }
 
-std::string_view bytesOf(const QByteArray &content)
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    return {content.constData(), std::size_t(content.size())};
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A relative path would name another file in every working folder: it names none.
+bool isAbsolute(const QString &path)
+{
+    return path.startsWith(QLatin1Char('/'));
+}
+
+enum class FileState { Missing, Read, Unusable };
+
+// Reads an open file whole when it is a regular file of a settings file's size. Opened without
+// blocking, a pipe under the name can never hold the program up.
+FileState readRegularFile(const Descriptor &file, std::string &content)
+{
+    struct stat status = {};
+    if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size > MaximumFileSize)
+        return FileState::Unusable;
+    content.clear();
+    // Ask for what the file holds and a little more, to notice a file that grows meanwhile.
+    std::string buffer(std::size_t(status.st_size) + 4096, '\0');
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return FileState::Unusable;
+        if (count == 0)
+            return FileState::Read;
+        content.append(buffer.data(), std::size_t(count));
+        if (content.size() > std::size_t(MaximumFileSize))
+            return FileState::Unusable;
+    }
+}
+
+FileState loadFile(const QString &path, std::string &content)
+{
+    if (!isAbsolute(path))
+        return FileState::Missing;
+    const Descriptor file(
+        ::open(encodedPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!file.isOpen())
+        return errno == ENOENT ? FileState::Missing : FileState::Unusable;
+    return readRegularFile(file, content);
 }
 
 [[noreturn]] void refuseWrite(const QString &path)
 {
     throw KestraError("Unable to write to " + QFileInfo(path).fileName().toStdString());
+}
+
+Descriptor openFolder(const std::string &path)
+{
+    return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+// Waits for the folder's lock, as long as another Kestra can take to save. A file system without
+// locks (some network ones) leaves the folder unlocked: the replacement itself stays whole.
+bool lockFolder(const Descriptor &folder)
+{
+    constexpr auto Pause = std::chrono::milliseconds(5);
+    constexpr int Tries = 1000; // 5 s
+    for (int i = 0; i < Tries; ++i) {
+        if (flock(folder.get(), LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        std::this_thread::sleep_for(Pause);
+    }
+    return false;
+}
+
+// A new file beside the target whose name no other file has: <target>.XXXXXX.
+Descriptor createTemporary(const Descriptor &folder, const std::string &target, std::string &name)
+{
+    static constexpr std::string_view Letters
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + '.';
+        for (int i = 0; i < 6; ++i)
+            name += Letters[QRandomGenerator::global()->bounded(int(Letters.size()))];
+        Descriptor file(::openat(folder.get(), name.c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (file.isOpen() || errno != EEXIST)
+            return file;
+    }
+    return {};
+}
+
+bool writeAll(const Descriptor &file, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t count = ::write(file.get(), data.data(), data.size());
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        data.remove_prefix(std::size_t(count));
+    }
+    return true;
+}
+
+// The new file takes the owner and mode of the one it replaces. Root must hand the file back to
+// its owner, or the owner could no longer save; anyone else cannot give a file away, and a file
+// of their own is no harm.
+bool keepOwnerAndMode(const Descriptor &file, const struct stat &replaced)
+{
+    struct stat made = {};
+    if (fstat(file.get(), &made) != 0)
+        return false;
+    if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
+        && fchown(file.get(), replaced.st_uid, replaced.st_gid) != 0 && geteuid() == 0)
+        return false;
+    return fchmod(file.get(), replaced.st_mode & 07777) == 0;
 }
 
 } // namespace
@@ -226,15 +359,14 @@ IniFile::IniFile(QString path)
 std::string IniFile::readText(
     std::string_view section, std::string_view key, std::string_view defaultText) const
 {
-    QByteArray content;
-    if (loadFile(m_path, content) != FileState::Read)
+    std::string data;
+    if (loadFile(m_path, data) != FileState::Read)
         return cutToShort(std::string(defaultText));
-    const std::string_view data = bytesOf(content);
     const Place place = locate(data, section, key);
     if (!place.keyLine)
         return cutToShort(std::string(defaultText));
-    std::string_view value
-        = trimmed(data.substr(place.valueStart, place.keyLine->end - place.valueStart));
+    std::string_view value = trimmed(
+        std::string_view(data).substr(place.valueStart, place.keyLine->end - place.valueStart));
     if (isQuoted(value))
         value = value.substr(1, value.size() - 2);
     return cutToShort(std::string(value));
@@ -251,23 +383,9 @@ std::int32_t IniFile::readInteger(
 
 void IniFile::writeText(std::string_view section, std::string_view key, std::string_view text)
 {
-    QByteArray content;
-    if (loadFile(m_path, content) == FileState::Unusable)
-        refuseWrite(m_path);
-    const std::string updated = withValue(bytesOf(content), section, key, storedValue(text));
-
-    // The temporary file goes beside the old one and replaces it only once it is whole on disk.
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        refuseWrite(m_path);
-    // QSaveFile::commit() renames even after a short write (a full disk, a size limit), so every
-    // byte is checked on its way out and synced before the rename; a file left uncommitted is
-    // removed by its destructor.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        refuseWrite(m_path);
-    if (file.write(updated.data(), qint64(updated.size())) != qint64(updated.size())
-        || fsync(file.handle()) != 0 || !file.commit())
-        refuseWrite(m_path);
+    IniFileEdit edit(*this);
+    edit.writeText(section, key, text);
+    edit.commit();
 }
 
 void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value)
@@ -275,8 +393,165 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, std::
     writeText(section, key, integerText(value));
 }
 
+struct IniFileEdit::Session
+{
+    QString path;
+    // The folder of the path: locked for the whole edit.
+    Descriptor folder;
+    // Where the replaced file lives: the same folder, or the one a link leads to.
+    Descriptor linkedFolder;
+    std::string targetName;
+    // The file that is replaced, when there is one.
+    std::optional<struct stat> replaced;
+    std::string content;
+
+    const Descriptor &targetFolder() const { return linkedFolder.isOpen() ? linkedFolder : folder; }
+    bool followLink();
+    bool readReplaced();
+};
+
+// Follows the link at the path to the file it names, which must be a regular file of the user
+// the program runs as.
+bool IniFileEdit::Session::followLink()
+{
+    char *resolved = ::realpath(encodedPath(path).c_str(), nullptr);
+    if (!resolved)
+        return false; // dangling, or a loop
+    const std::string target(resolved);
+    std::free(resolved);
+    struct stat status = {};
+    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_uid != geteuid())
+        return false;
+    const std::size_t slash = target.rfind('/');
+    linkedFolder = openFolder(slash == 0 ? std::string("/") : target.substr(0, slash));
+    targetName = target.substr(slash + 1);
+    // The file found in that folder must be the one just checked.
+    struct stat entry = {};
+    if (!linkedFolder.isOpen()
+        || fstatat(linkedFolder.get(), targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+        || !sameFile(entry, status))
+        return false;
+    replaced = entry;
+    return true;
+}
+
+// Reads the file to be replaced, which the user must be allowed to write.
+bool IniFileEdit::Session::readReplaced()
+{
+    const int where = targetFolder().get();
+    if (faccessat(where, targetName.c_str(), W_OK, AT_EACCESS) != 0)
+        return false;
+    const Descriptor file(::openat(
+        where, targetName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+    struct stat status = {};
+    return file.isOpen() && fstat(file.get(), &status) == 0 && sameFile(status, *replaced)
+        && readRegularFile(file, content) == FileState::Read;
+}
+
+IniFileEdit::IniFileEdit(const IniFile &file)
+    : m_session(std::make_unique<Session>())
+{
+    Session &session = *m_session;
+    session.path = file.path();
+    if (!isAbsolute(session.path))
+        refuseWrite(session.path);
+    const QFileInfo info(session.path);
+    if (!QDir().mkpath(info.absolutePath()))
+        refuseWrite(session.path);
+    session.folder = openFolder(encodedPath(info.absolutePath()));
+    if (!session.folder.isOpen() || !lockFolder(session.folder))
+        refuseWrite(session.path);
+
+    session.targetName = encodedPath(info.fileName());
+    struct stat entry = {};
+    if (fstatat(session.folder.get(), session.targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW)
+        != 0) {
+        if (errno != ENOENT)
+            refuseWrite(session.path);
+        return; // a new file
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        if (!session.followLink())
+            refuseWrite(session.path);
+    } else if (S_ISREG(entry.st_mode)) {
+        session.replaced = entry;
+    } else {
+        refuseWrite(session.path);
+    }
+    if (!session.readReplaced())
+        refuseWrite(session.path);
+}
+
+IniFileEdit::~IniFileEdit() = default;
+
+void IniFileEdit::writeText(std::string_view section, std::string_view key, std::string_view text)
+{
+    m_session->content = withValue(m_session->content, section, key, storedValue(text));
+}
+
+void IniFileEdit::writeInteger(std::string_view section, std::string_view key, std::int32_t value)
+{
+    writeText(section, key, integerText(value));
+}
+
+void IniFileEdit::commit()
+{
+    // The lock goes with the session, whatever happens here.
+    const std::unique_ptr<Session> session = std::move(m_session);
+    if (!session)
+        return;
+    const Descriptor &folder = session->targetFolder();
+    std::string temporaryName;
+    const Descriptor temporary = createTemporary(folder, session->targetName, temporaryName);
+    if (!temporary.isOpen())
+        refuseWrite(session->path);
+    const bool written = (!session->replaced || keepOwnerAndMode(temporary, *session->replaced))
+        && writeAll(temporary, session->content) && fsync(temporary.get()) == 0
+        && renameat(folder.get(), temporaryName.c_str(), folder.get(), session->targetName.c_str())
+            == 0;
+    if (!written) {
+        unlinkat(folder.get(), temporaryName.c_str(), 0);
+        refuseWrite(session->path);
+    }
+    // The rename reaches the disk with the folder. The file is replaced by now either way; a
+    // file system that cannot sync a folder keeps it as well as it can.
+    fsync(folder.get());
+}
+
 QString settingsFilePath(const QString &fileName)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QLatin1Char('/') + fileName;
+    const QString folder
+        = configurationFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"), accountHomeFolder());
+    return folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+}
+
+QString configurationFolder(
+    const QByteArray &xdgConfigHome, const QByteArray &home, const QString &accountHome)
+{
+    // Relative paths in these variables are ignored, as the rules say: they would name a
+    // different folder for every working folder.
+    const auto absolute
+        = [](const QString &path) { return isAbsolute(path) ? QDir::cleanPath(path) : QString(); };
+    const QString configured = absolute(QFile::decodeName(xdgConfigHome));
+    if (!configured.isEmpty())
+        return configured;
+    QString homeFolder = absolute(QFile::decodeName(home));
+    if (homeFolder.isEmpty())
+        homeFolder = absolute(accountHome);
+    if (homeFolder.isEmpty())
+        return {};
+    return homeFolder == QLatin1String("/") ? QStringLiteral("/.config")
+                                            : homeFolder + QStringLiteral("/.config");
+}
+
+QString accountHomeFolder()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
+    passwd entry {};
+    passwd *found = nullptr;
+    while (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
 }

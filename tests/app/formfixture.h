@@ -54,7 +54,8 @@ public:
         create();
         form->show();
         form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(form.get())
+            || !QTest::qWaitFor([this] { return form->isActivated(); }))
             qFatal("the main window was not activated");
         return *form;
     }

@@ -257,7 +257,8 @@ void TestForm1Accessibility::gaugeValuesFollowActivation()
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QVERIFY(form.isActivated());
+    // Activation runs just after the window has appeared.
+    QTRY_VERIFY(form.isActivated());
     QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("33"));
     QCOMPARE(needle->valueInterface()->currentValue(), QVariant(33));
     QCOMPARE(needle->valueInterface()->maximumValue(), QVariant(100));

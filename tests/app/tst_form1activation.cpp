@@ -1,6 +1,21 @@
 #include "formfixture.h"
 
 #include <QListWidget>
+#include <QWindow>
+
+namespace {
+
+// A platform, or a desktop without a window manager, that never gives the window the focus.
+class NoActivation : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return event->type() == QEvent::WindowActivate || QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 class TestForm1Activation : public QObject
 {
@@ -9,6 +24,8 @@ class TestForm1Activation : public QObject
 private Q_SLOTS:
     void startValues();
     void runsOnceOnly();
+    void runsJustAfterAppearingWithoutFocus();
+    void runsOnceWhenTheWindowAppearsAgain();
     void captionsAfterActivation();
     void windowFontBecomesArial();
 };
@@ -49,6 +66,38 @@ void TestForm1Activation::runsOnceOnly()
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(list->count(), 26);
+}
+
+void TestForm1Activation::runsJustAfterAppearingWithoutFocus()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.create();
+    NoActivation noActivation;
+    qApp->installEventFilter(&noActivation);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.isActivated());
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("Total 500"));
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("2:05:09 pm"));
+}
+
+void TestForm1Activation::runsOnceWhenTheWindowAppearsAgain()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    auto *language = fixture.control("SpinButton2");
+    QTest::mouseClick(language, Qt::LeftButton, {}, QPoint(language->width() / 2, 4));
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("Junio"));
+
+    // Minimised and back, or hidden and shown: the window appears again.
+    form.showMinimized();
+    form.showNormal();
+    form.hide();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(50);
+    QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("Junio"));
+    QCOMPARE(fixture.control<QListWidget>("ListBox1")->count(), 26);
 }
 
 void TestForm1Activation::captionsAfterActivation()

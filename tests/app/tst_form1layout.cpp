@@ -1,5 +1,9 @@
 #include "formfixture.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 // The main window as it comes from its layout, before activation.
 class TestForm1Layout : public QObject
 {
@@ -179,6 +183,10 @@ void TestForm1Layout::window()
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Kestra"));
     QCOMPARE(m_form->palette().color(QPalette::Window), QColor(192, 192, 192));
     QCOMPARE(m_form->geometry().size(), QSize(606, 488));
+    // Its restored bounds: left 721, top 22, as far as the screen allows.
+    const QRect screen = m_form->screen()->availableGeometry();
+    QCOMPARE(m_form->pos(), QPoint(std::min(721, screen.right() + 1 - 606), 22));
+    QCOMPARE(m_form->minimumSize(), QSize(160, 100));
     auto *timer = m_form->findChild<QTimer *>(QStringLiteral("Timer1"));
     QVERIFY(timer);
     QVERIFY(timer->isActive());

@@ -2,11 +2,15 @@
 
 #include "controls/calendargrid.h"
 #include "controls/piegauge.h"
+#include "platform/filesizelimit.h"
 #include "platform/inifile.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QScreen>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 // The settings file as the main window applies it at activation and saves it when it closes.
 class TestForm1Settings : public QObject
@@ -22,7 +26,13 @@ private Q_SLOTS:
     void pieColorFollowsTheWindowUntilItsOwnIsApplied();
     void windowIsKeptOnTheScreen_data();
     void windowIsKeptOnTheScreen();
+    void windowKeepsAUsableSize_data();
+    void windowKeepsAUsableSize();
+    void maximisedWindowTakesTheSavedBounds();
+    void maximisedWindowStaysWhereItWasSaved();
     void failedSaveKeepsTheWindowOpen();
+    void saveReplacesTheFileOnce();
+    void failedSaveKeepsTheFileByteForByte();
 
 private:
     static void writeFile(const QString &path, const QByteArray &text)
@@ -190,7 +200,72 @@ void TestForm1Settings::windowIsKeptOnTheScreen()
     const QRect screen = window.screen()->availableGeometry();
     QVERIFY(window.width() >= 1 && window.height() >= 1);
     QVERIFY(window.width() <= screen.width() && window.height() <= screen.height());
-    QVERIFY(screen.intersects(window.frameGeometry()));
+    QVERIFY(screen.contains(window.frameGeometry()));
+}
+
+// Missing or tiny sizes would give a window nobody can see or grab, saved again at every close.
+void TestForm1Settings::windowKeepsAUsableSize_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::newRow("no form keys") << QByteArray();
+    QTest::newRow("one pixel") << QByteArray("[Form]\nWidth=1\nHeight=1\nCWidth=1\nCHeight=1\n");
+    QTest::newRow("zero") << QByteArray("[Form]\nWidth=0\nHeight=0\nCWidth=0\nCHeight=0\n");
+    QTest::newRow("low 16 bits negative")
+        << QByteArray("[Form]\nWidth=65535\nHeight=65535\nCWidth=65535\nCHeight=65535\n");
+}
+
+void TestForm1Settings::windowKeepsAUsableSize()
+{
+    QFETCH(QByteArray, form);
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), "[Cal]\nWidth=249\n" + form);
+    TForm1 &window = fixture.createAndActivate();
+    QVERIFY(window.width() >= 160 && window.height() >= 100);
+    // Nor can the window be made smaller, by the user or the file; and no save writes less.
+    window.resize(20, 10);
+    QVERIFY(window.width() >= 160 && window.height() >= 100);
+    window.SaveSettings();
+    const IniFile ini(fixture.settingsFile());
+    QVERIFY(ini.readInteger("Form", "CWidth", 0) >= 160);
+    QVERIFY(ini.readInteger("Form", "CHeight", 0) >= 100);
+    QVERIFY(ini.readInteger("Form", "Width", 0) >= 160);
+    QVERIFY(ini.readInteger("Form", "Height", 0) >= 100);
+}
+
+// Shown maximised, the window takes the saved bounds: it leaves the maximised state, or the
+// window manager would place it by the frame of a maximised window.
+void TestForm1Settings::maximisedWindowTakesTheSavedBounds()
+{
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(),
+        "[Cal]\nWidth=249\n[Form]\nLeft=100\nTop=50\nWidth=304\nHeight=204\n"
+        "CWidth=300\nCHeight=200\n");
+    TForm1 &window = fixture.create();
+    window.showMaximized();
+    QTRY_VERIFY(window.isActivated());
+    QTRY_VERIFY(!window.isMaximized());
+    QTRY_COMPARE(window.frameGeometry().topLeft(), QPoint(100, 50));
+    QCOMPARE(window.size(), QSize(300, 200));
+}
+
+// Closed maximised and started again, it is still maximised.
+void TestForm1Settings::maximisedWindowStaysWhereItWasSaved()
+{
+    QByteArray saved;
+    {
+        FormFixture fixture;
+        TForm1 &window = fixture.create();
+        window.showMaximized();
+        QTRY_VERIFY(window.isActivated());
+        QVERIFY(window.close());
+        saved = readFile(fixture.settingsFile());
+    }
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), saved);
+    TForm1 &window = fixture.create();
+    window.showMaximized();
+    QTRY_VERIFY(window.isActivated());
+    QVERIFY(window.isMaximized());
 }
 
 void TestForm1Settings::failedSaveKeepsTheWindowOpen()
@@ -209,6 +284,53 @@ void TestForm1Settings::failedSaveKeepsTheWindowOpen()
     const IniFile ini(fixture.settingsFile());
     QCOMPARE(ini.readInteger("Cal", "Lang", -1), 0);
     QCOMPARE(ini.readInteger("Color", "Cal", 0), -6);
+}
+
+// Every save is one replacement of the file, never one per key: a second program saving at the
+// same moment, or a crash part-way, would otherwise leave a file without some keys.
+void TestForm1Settings::saveReplacesTheFileOnce()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    writeFile(fixture.settingsFile(), "; kept\n");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(QFileInfo(fixture.settingsFile()).path()),
+                IN_MOVED_TO | IN_CLOSE_WRITE)
+        >= 0);
+    form.SaveSettings();
+    int replacements = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if ((event->mask & IN_MOVED_TO) && event->len
+                && QByteArray(event->name) == "Kestra.ini")
+                ++replacements;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    QCOMPARE(replacements, 1);
+    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Cal", "Lang", -1), 0);
+}
+
+// A save that cannot be completed leaves the old file as it was, byte for byte.
+void TestForm1Settings::failedSaveKeepsTheFileByteForByte()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    const QByteArray before = "[Cal]\nWidth=300\n; room for a few keys, not for sixteen\n";
+    writeFile(fixture.settingsFile(), before);
+    {
+        FileSizeLimit limit(before.size() + 40);
+        QVERIFY(!form.close());
+    }
+    QCOMPARE(fixture.errorBoxes,
+        QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini.")});
+    QCOMPARE(readFile(fixture.settingsFile()), before);
+    QCOMPARE(QDir(QFileInfo(fixture.settingsFile()).path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList {"Kestra.ini"});
 }
 
 QTEST_MAIN(TestForm1Settings)

@@ -1,6 +1,8 @@
 #include "platform/inifile.h"
 #include "platform/kestraerror.h"
 
+#include "platform/filesizelimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -8,9 +10,14 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <memory>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -19,30 +26,6 @@ std::string bytes(const QByteArray &data)
 {
     return data.toStdString();
 }
-
-// Lowers the largest file this process may write, which holds for root too, so a write fails
-// part-way as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_savedHandler);
-    }
-
-private:
-    rlimit m_saved {};
-    void (*m_savedHandler)(int) = nullptr;
-};
 
 } // namespace
 
@@ -67,12 +50,22 @@ private Q_SLOTS:
     void writtenValuesReadBack();
     void writeCreatesFileAndFolder();
     void writeKeepsLinkAndPermissions();
+    void writeKeepsTheMode();
+    void rootKeepsTheOwnerOfTheReplacedFile();
     void nothingStaysOpen();
     void refusedWriteRaisesAndKeepsTheFile_data();
     void refusedWriteRaisesAndKeepsTheFile();
     void writeFailingPartWayKeepsTheFile();
     void permissionBitsRefuseWrites();
+    void editWritesOnceAtCommit();
+    void droppedEditLeavesTheFile();
+    void editLocksTheFolder();
+    void secondEditWaitsForTheFirst();
+    void configurationFolder_data();
+    void configurationFolder();
+    void accountHomeComesFromThePasswordDatabase();
     void settingsFileLivesInTheConfigFolder();
+    void relativePathNamesNoFile();
 
 private:
     QString path(const QString &name = QStringLiteral("Kestra.ini")) const;
@@ -98,6 +91,9 @@ QString TestIniFile::makeFile(const QByteArray &content, const QString &name)
 
 QByteArray TestIniFile::contents(const QString &path)
 {
+    // Opening a pipe to read it would wait for a writer.
+    if (!QFileInfo(path).isFile())
+        return "<not a file>";
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
@@ -390,6 +386,34 @@ void TestIniFile::writeKeepsLinkAndPermissions()
     QCOMPARE(QFileInfo(target).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+void TestIniFile::writeKeepsTheMode()
+{
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    QCOMPARE(chmod(QFile::encodeName(name).constData(), 0640), 0);
+    IniFile(name).writeInteger("Cal", "Width", 7);
+    struct stat status = {};
+    QCOMPARE(stat(QFile::encodeName(name).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+}
+
+// Root saving over a user's file must leave it the user's, or the user could no longer save.
+void TestIniFile::rootKeepsTheOwnerOfTheReplacedFile()
+{
+    if (geteuid() != 0)
+        QSKIP("only root can make a file of another user");
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    const QByteArray encoded = QFile::encodeName(name);
+    QCOMPARE(chown(encoded.constData(), 65534, 65534), 0);
+    QCOMPARE(chmod(encoded.constData(), 0600), 0);
+    IniFile(name).writeInteger("Cal", "Width", 7);
+    struct stat status = {};
+    QCOMPARE(stat(encoded.constData(), &status), 0);
+    QCOMPARE(status.st_uid, uid_t(65534));
+    QCOMPARE(status.st_gid, gid_t(65534));
+    QCOMPARE(status.st_mode & 07777, mode_t(0600));
+    QCOMPARE(contents(name), QByteArray("[Cal]\nWidth=7\n"));
+}
+
 void TestIniFile::nothingStaysOpen()
 {
     const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
@@ -412,19 +436,43 @@ void TestIniFile::refusedWriteRaisesAndKeepsTheFile_data()
     // A name of 250 bytes fits, but the temporary name beside it does not, even for root.
     const QString longName = QString(246, QLatin1Char('k')) + QStringLiteral(".ini");
     QTest::newRow("no room for the temporary name") << longName << "Unable to write to " + longName;
+    const QString usual = QStringLiteral("Unable to write to Kestra.ini");
+    QTest::newRow("pipe") << "pipe" << usual;
+    QTest::newRow("dangling link") << "dangling link" << usual;
+    QTest::newRow("link into a missing folder") << "link into a missing folder" << usual;
+    QTest::newRow("link to a folder") << "link to a folder" << usual;
+    QTest::newRow("link loop") << "link loop" << usual;
+    QTest::newRow("link to another user's file") << "link to another user's file" << usual;
 }
 
 void TestIniFile::refusedWriteRaisesAndKeepsTheFile()
 {
     QFETCH(QString, route);
     QFETCH(QString, message);
-    QString target;
+    QString target = path();
     if (route == QLatin1String("folder")) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Kestra.ini")));
-        target = path();
     } else if (route == QLatin1String("not a folder")) {
         makeFile("plain file", QStringLiteral("config"));
         target = path(QStringLiteral("config/Kestra.ini"));
+    } else if (route == QLatin1String("pipe")) {
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else if (route == QLatin1String("dangling link")) {
+        // Root following it would create a file wherever the link points.
+        QVERIFY(QFile::link(path(QStringLiteral("elsewhere.ini")), target));
+    } else if (route == QLatin1String("link into a missing folder")) {
+        QVERIFY(QFile::link(path(QStringLiteral("missing/elsewhere.ini")), target));
+    } else if (route == QLatin1String("link to a folder")) {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        QVERIFY(QFile::link(path(QStringLiteral("folder")), target));
+    } else if (route == QLatin1String("link loop")) {
+        QVERIFY(QFile::link(target, target));
+    } else if (route == QLatin1String("link to another user's file")) {
+        if (geteuid() != 0)
+            QSKIP("only root can make a file of another user");
+        const QString foreign = makeFile("[Cal]\nWidth=5\n", QStringLiteral("foreign.ini"));
+        QCOMPARE(chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::link(foreign, target));
     } else {
         target = makeFile("[Cal]\nWidth=5\n", route);
     }
@@ -474,6 +522,142 @@ void TestIniFile::permissionBitsRefuseWrites()
     QCOMPARE(contents(name), before);
 }
 
+void TestIniFile::editWritesOnceAtCommit()
+{
+    const QByteArray before = "; kept\n[Cal]\nWidth=5\n";
+    const QString name = makeFile(before);
+    QFileInfo info(name);
+    const auto inode = [&name] {
+        struct stat status = {};
+        stat(QFile::encodeName(name).constData(), &status);
+        return status.st_ino;
+    };
+    const auto first = inode();
+    {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Cal", "Width", 7);
+        edit.writeText("Font", "Name", "Arial");
+        edit.writeInteger("Cal", "Lang", 12);
+        QCOMPARE(contents(name), before);
+        QCOMPARE(inode(), first);
+        edit.commit();
+    }
+    // The writes in their order, as three single writes would have left the file.
+    QCOMPARE(contents(name), QByteArray("; kept\n[Cal]\nWidth=7\nLang=12\n[Font]\nName=Arial\n"));
+    QVERIFY(inode() != first);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Kestra.ini"});
+}
+
+void TestIniFile::droppedEditLeavesTheFile()
+{
+    const QByteArray before = "[Cal]\nWidth=5\n";
+    const QString name = makeFile(before);
+    {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Cal", "Width", 7);
+    }
+    QCOMPARE(contents(name), before);
+    // The lock went with it.
+    IniFile(name).writeInteger("Cal", "Width", 9);
+    QCOMPARE(IniFile(name).readInteger("Cal", "Width", -1), 9);
+}
+
+void TestIniFile::editLocksTheFolder()
+{
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    const int folder = open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    {
+        IniFileEdit edit {IniFile(name)};
+        QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        edit.commit();
+        QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), 0);
+        flock(folder, LOCK_UN);
+    }
+    close(folder);
+}
+
+// Two programs saving at once: the second edit begins once the first has replaced the file, and
+// keeps what it wrote.
+void TestIniFile::secondEditWaitsForTheFirst()
+{
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    int started[2];
+    QCOMPARE(pipe(started), 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Form", "Left", 100);
+        const char ready = 1;
+        [[maybe_unused]] const auto sent = ::write(started[1], &ready, 1);
+        usleep(300 * 1000);
+        edit.commit();
+        _exit(0);
+    }
+    char ready = 0;
+    QCOMPARE(::read(started[0], &ready, 1), ssize_t(1));
+    {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Form", "Top", 50);
+        edit.commit();
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(started[0]);
+    close(started[1]);
+    const IniFile file(name);
+    QCOMPARE(file.readInteger("Form", "Left", -1), 100);
+    QCOMPARE(file.readInteger("Form", "Top", -1), 50);
+}
+
+void TestIniFile::configurationFolder_data()
+{
+    QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QByteArray>("home");
+    QTest::addColumn<QString>("accountHome");
+    QTest::addColumn<QString>("expected");
+
+    const QString account = QStringLiteral("/home/account");
+    QTest::newRow("configured") << QByteArray("/cfg/") << QByteArray("/home/user") << account
+                                << "/cfg";
+    QTest::newRow("not configured")
+        << QByteArray() << QByteArray("/home/user") << account << "/home/user/.config";
+    // A relative folder would name another file in every working folder.
+    QTest::newRow("relative configured")
+        << QByteArray("cfg") << QByteArray("/home/user") << account << "/home/user/.config";
+    QTest::newRow("dot configured")
+        << QByteArray("./") << QByteArray("/home/user") << account << "/home/user/.config";
+    // Without HOME, root would otherwise write to /.config.
+    QTest::newRow("no home") << QByteArray() << QByteArray() << QStringLiteral("/root")
+                             << "/root/.config";
+    QTest::newRow("relative home")
+        << QByteArray() << QByteArray("home") << account << "/home/account/.config";
+    QTest::newRow("home is the root folder")
+        << QByteArray() << QByteArray("/") << account << "/.config";
+    QTest::newRow("no home anywhere") << QByteArray() << QByteArray() << QString() << QString();
+    QTest::newRow("configured without home")
+        << QByteArray("/cfg") << QByteArray() << QString() << "/cfg";
+}
+
+void TestIniFile::configurationFolder()
+{
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QByteArray, home);
+    QFETCH(QString, accountHome);
+    QFETCH(QString, expected);
+    QCOMPARE(::configurationFolder(xdgConfigHome, home, accountHome), expected);
+}
+
+void TestIniFile::accountHomeComesFromThePasswordDatabase()
+{
+    const passwd *entry = getpwuid(geteuid());
+    QVERIFY(entry);
+    QCOMPARE(accountHomeFolder(), QFile::decodeName(entry->pw_dir));
+}
+
 void TestIniFile::settingsFileLivesInTheConfigFolder()
 {
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
@@ -487,6 +671,22 @@ void TestIniFile::settingsFileLivesInTheConfigFolder()
 
     QCOMPARE(configured, path());
     QCOMPARE(fallback, QDir::homePath() + QStringLiteral("/.config/Kestra.ini"));
+}
+
+// Without any configuration folder the settings file is the file name alone, which must not
+// become a file in whatever folder the program was started from.
+void TestIniFile::relativePathNamesNoFile()
+{
+    const QString saved = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    makeFile("[Cal]\nWidth=5\n");
+    IniFile file(QStringLiteral("Kestra.ini"));
+    const std::int32_t width = file.readInteger("Cal", "Width", -1);
+    const QString error = writeError(file);
+    QVERIFY(QDir::setCurrent(saved));
+    QCOMPARE(width, -1);
+    QCOMPARE(error, QStringLiteral("Unable to write to Kestra.ini"));
+    QCOMPARE(contents(path()), QByteArray("[Cal]\nWidth=5\n"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
