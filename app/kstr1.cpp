@@ -7,6 +7,7 @@
 #include "controls/radiogroup.h"
 #include "dos/wdos.h"
 #include "formsupport/handlerguard.h"
+#include "formsupport/layoutfonts.h"
 #include "platform/clock.h"
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivespacereport.h"
@@ -40,6 +41,7 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     placeAtLayoutBounds();
 
     setFont(layoutFont());
+    applyLayoutFonts(*this);
 
     const auto buttons = findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
