@@ -7,6 +7,7 @@
 #include "controls/radiogroup.h"
 #include "dos/wdos.h"
 #include "formsupport/handlerguard.h"
+#include "formsupport/layoutfonts.h"
 #include "platform/clock.h"
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivespacereport.h"
@@ -40,6 +41,7 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     placeAtLayoutBounds();
 
     setFont(layoutFont());
+    applyLayoutFonts(*this);
 
     const auto buttons = findChildren<QPushButton *>();
     for (QPushButton *button : buttons) {
@@ -62,8 +64,9 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     connectCalendar();
     Timer1.start();
 
-    // Created hidden, after the window and its controls; shown by the time button.
-    TimeDialog = new TTimeDialog(services.dos, this);
+    // Created hidden, after the window and its controls; shown by the time button. Its controls
+    // wait for its first showing: the window's first frame does not need them.
+    TimeDialog = new TTimeDialog(services.dos, this, TTimeDialog::Controls::AtFirstShowing);
 }
 
 TForm1::~TForm1() = default;
@@ -156,9 +159,10 @@ void TForm1::appeared()
     maximiseWithoutWindowManager();
     // Shown as it is, the window now knows its frame.
     continuePlacement();
-    // Just after the window has appeared, whether or not anything gives it the focus.
-    QMetaObject::invokeMethod(
-        this, [this] { activateOnce(); }, Qt::QueuedConnection);
+    // Just after the window has appeared, whether or not anything gives it the focus, and before
+    // its first paint: the first frame shows what the activation fills in, and the window's
+    // layout font, which the activation replaces, is never loaded for a frame nobody sees.
+    activateOnce();
 }
 
 void TForm1::activateOnce()

@@ -42,14 +42,30 @@ public:
 
 } // namespace
 
-TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent)
+TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent, Controls controls)
     : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TTimeDialog>())
     , m_dos(dos)
     , Dos1(new TDos(dos, this))
 {
-    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("TimeDialog"));
     Dos1->setObjectName(QStringLiteral("Dos1"));
+    if (controls == Controls::Now)
+        buildControls();
+}
+
+TTimeDialog::~TTimeDialog() = default;
+
+void TTimeDialog::setVisible(bool visible)
+{
+    if (visible && !m_ui)
+        buildControls();
+    QDialog::setVisible(visible);
+}
+
+void TTimeDialog::buildControls()
+{
+    m_ui = std::make_unique<Ui::TTimeDialog>();
+    m_ui->setupUi(this);
 
     // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
     m_ui->OKBtn->setIcon(glyphIcon(QStringLiteral("ok")));
@@ -63,8 +79,6 @@ TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent)
     connectHandler(m_ui->CancelBtn, &QPushButton::clicked, this, &TTimeDialog::CancelBtnClick);
     connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
-
-TTimeDialog::~TTimeDialog() = default;
 
 void TTimeDialog::showEvent(QShowEvent *event)
 {

@@ -22,9 +22,16 @@ class TTimeDialog : public QDialog
     Q_OBJECT
 
 public:
+    // When the dialog builds its controls: at once, or when it is first shown, so that a dialog
+    // made at start-up and seldom opened costs the start next to nothing.
+    enum class Controls { Now, AtFirstShowing };
+
     // dos must outlive the dialog; the dialog's own Dos1 works on it.
-    explicit TTimeDialog(DosServices *dos, QWidget *parent = nullptr);
+    explicit TTimeDialog(
+        DosServices *dos, QWidget *parent = nullptr, Controls controls = Controls::Now);
     ~TTimeDialog() override;
+
+    void setVisible(bool visible) override;
 
     // The hour and minute texts of the last time set with OK, kept between showings.
     static std::string HourText;
@@ -39,6 +46,7 @@ private:
     void OKBtnClick();
     void CancelBtnClick();
 
+    void buildControls();
     void centreOnScreen();
     void reportClockNotChanged();
 

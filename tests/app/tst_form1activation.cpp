@@ -15,6 +15,35 @@ protected:
     }
 };
 
+// Notes the caption a label has when it is first painted, and the window font then.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QLabel *label)
+        : m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+
+    bool painted = false;
+    QString caption;
+    QString windowFontFamily;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            caption = m_label->text();
+            windowFontFamily = m_label->window()->font().family();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel *m_label;
+};
+
 } // namespace
 
 class TestForm1Activation : public QObject
@@ -26,6 +55,7 @@ private Q_SLOTS:
     void runsOnceOnly();
     void runsJustAfterAppearingWithoutFocus();
     void runsOnceWhenTheWindowAppearsAgain();
+    void firstFrameShowsTheActivation();
     void captionsAfterActivation();
     void windowFontBecomesArial();
 };
@@ -98,6 +128,18 @@ void TestForm1Activation::runsOnceWhenTheWindowAppearsAgain()
     QTest::qWait(50);
     QCOMPARE(fixture.caption("SpeedButton1"), QStringLiteral("Junio"));
     QCOMPARE(fixture.control<QListWidget>("ListBox1")->count(), 26);
+}
+
+void TestForm1Activation::firstFrameShowsTheActivation()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.create();
+    FirstPaint firstPaint(fixture.control<QLabel>("Label9"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(firstPaint.painted);
+    QCOMPARE(firstPaint.caption, QStringLiteral("Total 500"));
+    QCOMPARE(firstPaint.windowFontFamily, QStringLiteral("Arial"));
 }
 
 void TestForm1Activation::captionsAfterActivation()

@@ -113,6 +113,7 @@ private slots:
     void glyphsSitAtTheMargin();
     void everyControlIsNamedForScreenReaders_data();
     void everyControlIsNamedForScreenReaders();
+    void controlsBuiltAtFirstShowing();
 
 private:
     FakeDos m_dos;
@@ -662,6 +663,54 @@ void TestTimeDialog::everyControlIsNamedForScreenReaders()
         QCOMPARE(value, QStringLiteral("14"));
     if (name == QLatin1String("SpinEdit2"))
         QCOMPARE(value, QStringLiteral("7"));
+}
+
+void TestTimeDialog::controlsBuiltAtFirstShowing()
+{
+    TTimeDialog dialog(&m_dos, nullptr, TTimeDialog::Controls::AtFirstShowing);
+    QVERIFY(dialog.isHidden());
+    QVERIFY(!dialog.findChild<QWidget *>());
+    QCOMPARE(dialog.objectName(), QStringLiteral("TimeDialog"));
+    QVERIFY(dialog.findChild<TDos *>(QStringLiteral("Dos1")));
+
+    int hour = -1;
+    int minute = -1;
+    QWidget *focus = nullptr;
+    const int result = showModally(dialog, [&] {
+        hour = control<SpinEdit>(dialog, "SpinEdit1")->value();
+        minute = control<SpinEdit>(dialog, "SpinEdit2")->value();
+        focus = dialog.focusWidget();
+        control<SpinEdit>(dialog, "SpinEdit1")->setValue(9);
+        QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QCOMPARE(hour, 14);
+    QCOMPARE(minute, 7);
+    QCOMPARE(focus, control<QWidget>(dialog, "OKBtn"));
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(m_dos.timeWrites == std::vector<FakeDos::TimeWrite>({{9, 7, 0, 0}}));
+
+    // Once shown, it is the dialog built at once, control for control.
+    TTimeDialog built(&m_dos);
+    QCOMPARE(dialog.windowTitle(), built.windowTitle());
+    QCOMPARE(dialog.minimumSize(), built.minimumSize());
+    QCOMPARE(dialog.maximumSize(), built.maximumSize());
+    const auto controls = built.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly).size(), controls.size());
+    for (QWidget *expected : controls) {
+        const QByteArray name = expected->objectName().toLatin1();
+        QWidget *shown = control<QWidget>(dialog, name.constData());
+        QCOMPARE(shown->metaObject()->className(), expected->metaObject()->className());
+        QCOMPARE(shown->geometry(), expected->geometry());
+        QCOMPARE(shown->toolTip(), expected->toolTip());
+        expected->ensurePolished();
+        QCOMPARE(shown->font(), expected->font());
+        QCOMPARE(shown->palette().color(shown->foregroundRole()),
+            expected->palette().color(expected->foregroundRole()));
+        if (auto *label = qobject_cast<QLabel *>(expected))
+            QCOMPARE(qobject_cast<QLabel *>(shown)->text(), label->text());
+        if (auto *button = qobject_cast<QPushButton *>(expected))
+            QCOMPARE(qobject_cast<QPushButton *>(shown)->text(), button->text());
+    }
 }
 
 QTEST_MAIN(TestTimeDialog)
