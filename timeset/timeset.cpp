@@ -7,6 +7,7 @@
 #include "controls/glyphicons.h"
 #include "dos/wholenumberconversion.h"
 #include "formsupport/handlerguard.h"
+#include "formsupport/labelsizes.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
 
@@ -66,6 +67,7 @@ void TTimeDialog::buildControls()
 {
     m_ui = std::make_unique<Ui::TTimeDialog>();
     m_ui->setupUi(this);
+    growLabelsToTheirText(*this);
 
     // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
     m_ui->OKBtn->setIcon(glyphIcon(QStringLiteral("ok")));

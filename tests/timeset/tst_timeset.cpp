@@ -172,9 +172,15 @@ void TestTimeDialog::layout()
     QWidget *widget = control<QWidget>(dialog, name.toLatin1().constData());
     QCOMPARE(widget->parentWidget(), &dialog);
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
-    QCOMPARE(widget->geometry(), geometry);
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
         QCOMPARE(label->text(), caption);
+        // A label keeps its place and grows where this machine's fonts need more room.
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QVERIFY(label->width() >= std::max(geometry.width(), label->sizeHint().width()));
+        QVERIFY(label->height() >= geometry.height());
+    } else {
+        QCOMPARE(widget->geometry(), geometry);
+    }
     if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), caption);
 }
