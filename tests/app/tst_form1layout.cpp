@@ -58,7 +58,7 @@ void TestForm1Layout::controls_data()
     row("SpeedButton1", "QToolButton", {40, 32, 89, 25}, "January", "Next Month");
     row("SpeedButton2", "QToolButton", {128, 32, 49, 25}, "1995", "Click for next year");
     row("SpeedButton3", "QToolButton", {216, 32, 49, 25}, "Reset", "Start Date and Game");
-    row("GroupBox1", "QGroupBox", {392, 225, 201, 33}, none, none);
+    row("GroupBox1", "EtchedGroupBox", {392, 225, 201, 33}, none, none);
     row("RadioButton1", "QRadioButton", {8, 8, 65, 17}, "Bytes", none);
     row("RadioButton2", "QRadioButton", {80, 8, 49, 17}, "Kb", none);
     row("RadioButton3", "QRadioButton", {136, 8, 65, 17}, "Mb", none);
