@@ -1,0 +1,114 @@
+#include "inifilefixture.h"
+
+#include <QDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+class TestIniFileEdit : public IniFileFixture
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editWritesOnceAtCommit();
+    void droppedEditLeavesTheFile();
+    void editLocksTheFolder();
+    void secondEditWaitsForTheFirst();
+};
+
+void TestIniFileEdit::editWritesOnceAtCommit()
+{
+    const QByteArray before = "; kept\n[Cal]\nWidth=5\n";
+    const QString name = makeFile(before);
+    QFileInfo info(name);
+    const auto inode = [&name] {
+        struct stat status = {};
+        stat(QFile::encodeName(name).constData(), &status);
+        return status.st_ino;
+    };
+    const auto first = inode();
+    {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Cal", "Width", 7);
+        edit.writeText("Font", "Name", "Arial");
+        edit.writeInteger("Cal", "Lang", 12);
+        QCOMPARE(contents(name), before);
+        QCOMPARE(inode(), first);
+        edit.commit();
+    }
+    // The writes in their order, as three single writes would have left the file.
+    QCOMPARE(contents(name), QByteArray("; kept\n[Cal]\nWidth=7\nLang=12\n[Font]\nName=Arial\n"));
+    QVERIFY(inode() != first);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Kestra.ini"});
+}
+
+void TestIniFileEdit::droppedEditLeavesTheFile()
+{
+    const QByteArray before = "[Cal]\nWidth=5\n";
+    const QString name = makeFile(before);
+    {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Cal", "Width", 7);
+    }
+    QCOMPARE(contents(name), before);
+    // The lock went with it.
+    IniFile(name).writeInteger("Cal", "Width", 9);
+    QCOMPARE(IniFile(name).readInteger("Cal", "Width", -1), 9);
+}
+
+void TestIniFileEdit::editLocksTheFolder()
+{
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    const int folder = open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(folder >= 0);
+    {
+        IniFileEdit edit {IniFile(name)};
+        QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        edit.commit();
+        QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), 0);
+        flock(folder, LOCK_UN);
+    }
+    close(folder);
+}
+
+// Two programs saving at once: the second edit begins once the first has replaced the file, and
+// keeps what it wrote.
+void TestIniFileEdit::secondEditWaitsForTheFirst()
+{
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    int started[2];
+    QCOMPARE(pipe(started), 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Form", "Left", 100);
+        const char ready = 1;
+        [[maybe_unused]] const auto sent = ::write(started[1], &ready, 1);
+        usleep(300 * 1000);
+        edit.commit();
+        _exit(0);
+    }
+    char ready = 0;
+    QCOMPARE(::read(started[0], &ready, 1), ssize_t(1));
+    {
+        IniFileEdit edit {IniFile(name)};
+        edit.writeInteger("Form", "Top", 50);
+        edit.commit();
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(started[0]);
+    close(started[1]);
+    const IniFile file(name);
+    QCOMPARE(file.readInteger("Form", "Left", -1), 100);
+    QCOMPARE(file.readInteger("Form", "Top", -1), 50);
+}
+
+QTEST_GUILESS_MAIN(TestIniFileEdit)
+#include "tst_inifileedit.moc"
