@@ -23,7 +23,6 @@ void TestIniFileEdit::editWritesOnceAtCommit()
 {
     const QByteArray before = "; kept\n[Cal]\nWidth=5\n";
     const QString name = makeFile(before);
-    QFileInfo info(name);
     const auto inode = [&name] {
         struct stat status = {};
         stat(QFile::encodeName(name).constData(), &status);
