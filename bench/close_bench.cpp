@@ -5,6 +5,8 @@
 // an Xvfb server with a window manager and a settings folder on the disk.
 //
 //     close_bench <runs> <kestra> <atomicwrite> <folder> <empty window>
+#include "kestrawindow.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -26,35 +28,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-bool isKestraWindow(Display *display, Window window)
-{
-    char *name = nullptr;
-    const bool match
-        = XFetchName(display, window, &name) && name && std::strcmp(name, "Kestra") == 0;
-    if (name)
-        XFree(name);
-    return match;
-}
-
-// Waits for the window titled "Kestra" to be mapped and answers it.
-std::optional<Window> waitForWindow(Display *display, std::chrono::seconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == CreateNotify)
-                XSelectInput(display, event.xcreatewindow.window,
-                    StructureNotifyMask | SubstructureNotifyMask);
-            if (event.type == MapNotify && isKestraWindow(display, event.xmap.window))
-                return event.xmap.window;
-        }
-        usleep(200);
-    }
-    return std::nullopt;
 }
 
 // Asks the window to close, as a window manager's close button does.
@@ -93,7 +66,7 @@ std::optional<double> closeWindow(Display *display, const char *kestra)
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, True);
     const pid_t child = start(kestra);
-    const std::optional<Window> window = waitForWindow(display, std::chrono::seconds(20));
+    const std::optional<Window> window = waitForKestraWindow(display, std::chrono::seconds(20));
     if (!window) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

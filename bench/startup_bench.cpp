@@ -4,6 +4,8 @@
 // window manager.
 //
 //     startup_bench <runs> <program> [<program> ...]
+#include "kestrawindow.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -24,41 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool isKestraWindow(Display *display, Window window)
-{
-    char *name = nullptr;
-    const bool named = XFetchName(display, window, &name) && name;
-    const bool match = named && std::strcmp(name, "Kestra") == 0;
-    if (name)
-        XFree(name);
-    return match;
-}
-
-// Waits for a MapNotify of a window titled "Kestra" (or one of its frame's children).
-bool waitForWindow(Display *display, std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == CreateNotify)
-                XSelectInput(display, event.xcreatewindow.window,
-                    StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
-            if (event.type == MapNotify && isKestraWindow(display, event.xmap.window))
-                return true;
-            if (event.type == PropertyNotify && isKestraWindow(display, event.xproperty.window)) {
-                XWindowAttributes attributes;
-                if (XGetWindowAttributes(display, event.xproperty.window, &attributes)
-                    && attributes.map_state == IsViewable)
-                    return true;
-            }
-        }
-        usleep(200);
-    }
-    return false;
-}
-
 struct Run
 {
     double milliseconds;
@@ -75,7 +42,7 @@ std::optional<Run> runOnce(Display *display, const char *program)
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
-    const bool shown = waitForWindow(display, std::chrono::seconds(20));
+    const bool shown = waitForKestraWindow(display, std::chrono::seconds(20)).has_value();
     const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // Let the program finish what it does once shown before its memory is read.
     usleep(700 * 1000);
