@@ -9,9 +9,11 @@
 #include "calendar/longtimeformat.h"
 #include "dice/mersennedicesource.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -162,6 +164,9 @@ private:
     // Craps game
     void startGame();
 
+    // Settings file
+    void saveSettings(std::chrono::milliseconds lockWait);
+
     std::unique_ptr<Ui::TForm1> m_ui;
     SystemServices m_services;
     MainWindowState m_state;
@@ -188,4 +193,6 @@ private:
     QRect m_frameWhenShown;
     bool m_ending = false;
     bool m_endingSaved = false;
+    // Until when a close waits for another program that holds the settings folder's lock.
+    std::optional<QDeadlineTimer> m_closeLockDeadline;
 };

@@ -4,9 +4,11 @@
 #include "systemservices.h"
 
 #include "platform/inifile.h"
+#include "platform/linux/accounthome.h"
 #include "platform/linux/linuxdosservices.h"
 #include "platform/linux/linuxdriveletters.h"
 #include "platform/linux/linuxdrivequeries.h"
+#include "platform/linux/linuxfilestore.h"
 #include "platform/linux/linuxprocessorprobe.h"
 #include "platform/linux/linuxsystemresources.h"
 #include "platform/linux/systemclock.h"
@@ -24,7 +26,8 @@ public:
         m_services.drives = &m_drives;
         m_services.resources = &m_resources;
         m_services.processor = &m_processor;
-        m_services.settingsFile = settingsFilePath();
+        m_services.files = &m_files;
+        m_services.settingsFile = settingsFilePath(accountHomeFolder());
         m_services.helpFile = helpFilePath(QStringLiteral("KSTR.HLP"));
     }
     LinuxSystem(const LinuxSystem &) = delete;
@@ -39,5 +42,6 @@ private:
     LinuxDriveQueries m_drives;
     LinuxSystemResources m_resources;
     LinuxProcessorProbe m_processor;
+    LinuxFileStore m_files;
     SystemServices m_services;
 };

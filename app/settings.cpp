@@ -6,11 +6,15 @@
 #include "platform/inifile.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
 
 namespace {
+
+// How soon a close that found the settings folder locked tries again.
+constexpr std::chrono::milliseconds CloseRetryPause(50);
 
 std::int16_t low16(std::int32_t value)
 {
@@ -27,7 +31,9 @@ int pointsFromPixels(int pixels)
 
 void TForm1::ApplySettings()
 {
-    const IniFile ini(m_services.settingsFile);
+    // One reading: every key comes from the same file, even when another Kestra replaces it
+    // meanwhile.
+    const IniText ini = IniFile(m_services.settingsFile, *m_services.files).read();
     // A file without a sound calendar width is not ours to apply.
     if (ini.readInteger("Cal", "Width", -1) <= 0)
         return;
@@ -68,8 +74,13 @@ void TForm1::ApplySettings()
 
 void TForm1::SaveSettings()
 {
+    saveSettings(IniFileEdit::DefaultLockWait);
+}
+
+void TForm1::saveSettings(std::chrono::milliseconds lockWait)
+{
     // All sixteen keys reach the file in one replacement.
-    IniFileEdit ini {IniFile(m_services.settingsFile)};
+    IniFileEdit ini(IniFile(m_services.settingsFile, *m_services.files), lockWait);
     const CalendarGrid *calendar = m_ui->Calendar1;
     const QRect frame = frameGeometry();
     const QFont font = calendar->font();
@@ -119,14 +130,33 @@ void TForm1::closeEvent(QCloseEvent *event)
     // Ending, the settings have been saved once already, or tried.
     if (m_ending)
         return;
-    // A save that fails keeps the window open; the next close repeats the whole save.
+    // A save that fails keeps the window open; the next close repeats the whole save. While
+    // another program holds the folder's lock the close tries again shortly, for as long as a
+    // save may take, and the window goes on answering meanwhile.
     bool saved = false;
-    runGuarded([this, &saved] {
-        FormClose();
-        saved = true;
+    bool retry = false;
+    runGuarded([this, &saved, &retry] {
+        try {
+            saveSettings(std::chrono::milliseconds::zero());
+            saved = true;
+        } catch (const IniFileBusy &) {
+            if (!m_closeLockDeadline)
+                m_closeLockDeadline = QDeadlineTimer(IniFileEdit::DefaultLockWait);
+            if (m_closeLockDeadline->hasExpired())
+                throw;
+            retry = true;
+        }
     });
+    if (!retry)
+        m_closeLockDeadline.reset();
     if (!saved) {
         event->ignore();
+        if (retry) {
+            QTimer::singleShot(CloseRetryPause, this, [this] {
+                if (m_closeLockDeadline)
+                    close();
+            });
+        }
         return;
     }
     // The program ends with its settings saved: the quit that follows saves nothing more.

@@ -6,6 +6,7 @@ class Clock;
 class DiceRandomSource;
 class DosServices;
 class DriveQueries;
+class FileStore;
 class ProcessorProbe;
 class SystemResources;
 
@@ -18,7 +19,8 @@ struct SystemServices
     const DriveQueries *drives = nullptr;
     const SystemResources *resources = nullptr;
     const ProcessorProbe *processor = nullptr;
-    // The settings file and the help file.
+    // The file system under the settings file, the settings file and the help file.
+    const FileStore *files = nullptr;
     QString settingsFile;
     QString helpFile = QStringLiteral("KSTR.HLP");
     // Where the dice come from; nothing means the window's own generator, seeded from the

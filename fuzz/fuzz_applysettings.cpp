@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TForm1 &form = current.form;
     const QString path = current.fixture.settingsFile();
     writeFile(path, reinterpret_cast<const char *>(data), size);
-    const bool applies = IniFile(path).readInteger("Cal", "Width", -1) > 0;
+    const bool applies = current.fixture.settings().readInteger("Cal", "Width", -1) > 0;
 
     form.ApplySettings();
     // A tick of the timer writes the month caption of the language applied.
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Saved over the same file, the sixteen keys reach it.
     form.SaveSettings();
     check(current.fixture.errorBoxes.isEmpty());
-    check(IniFile(path).readInteger("Cal", "Width", -1)
+    check(current.fixture.settings().readInteger("Cal", "Width", -1)
             == current.fixture.control("Calendar1")->width()
         || current.fixture.control("Calendar1")->width() <= 0);
 

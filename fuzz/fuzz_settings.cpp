@@ -9,6 +9,7 @@
 
 #include "platform/inifile.h"
 #include "platform/kestraerror.h"
+#include "platform/linux/linuxfilestore.h"
 #include "platform/shortstring.h"
 
 #include <QDir>
@@ -257,7 +258,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     at.clear();
     make(stand, content);
 
-    const IniFile file(at.path());
+    static const LinuxFileStore store;
+    const IniFile file(at.path(), store);
     const std::array<KeyReading, 16> before = readAll(file);
     // A key whose name is nowhere in what can be read can only read as the default. (Opening
     // a pipe to read it would wait for a writer.)

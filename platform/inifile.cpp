@@ -1,34 +1,18 @@
 #include "inifile.h"
 
-#include "kestraerror.h"
+#include "filestore.h"
 #include "numbertext.h"
 #include "shortstring.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <optional>
-#include <thread>
 #include <utility>
-#include <vector>
-
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-// A settings file is a few hundred bytes; anything far larger is not one, and reading it whole
-// would only cost memory. Reads give defaults for it and writes refuse it.
-constexpr qint64 MaximumFileSize = 64 * 1024 * 1024;
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -67,7 +51,8 @@ bool isQuoted(std::string_view value)
     return value.size() >= 2 && value.front() == '"' && value.back() == '"';
 }
 
-// One line: its text runs from start to end, without "\n" or "\r\n"; the next line starts at next.
+// One line: its text runs from start to end, without its line break ("\n", "\r\n" or a lone
+// "\r"); the next line starts at next.
 struct Line
 {
     std::size_t start = 0;
@@ -77,13 +62,13 @@ struct Line
 
 Line lineAt(std::string_view data, std::size_t start)
 {
-    const std::size_t newline = data.find('\n', start);
+    const std::size_t lineBreak = data.find_first_of("\r\n", start);
     Line line;
     line.start = start;
-    line.next = newline == std::string_view::npos ? data.size() : newline + 1;
-    line.end = newline == std::string_view::npos ? data.size() : newline;
-    if (line.end > start && data[line.end - 1] == '\r')
-        --line.end;
+    line.end = lineBreak == std::string_view::npos ? data.size() : lineBreak;
+    line.next = line.end;
+    if (line.next < data.size())
+        line.next += data.substr(line.next, 2) == "\r\n" ? 2 : 1;
     return line;
 }
 
@@ -137,17 +122,31 @@ Place locate(std::string_view data, std::string_view section, std::string_view k
 // The line break of the file's first line; new files use "\n".
 std::string_view lineBreakOf(std::string_view data)
 {
-    const std::size_t newline = data.find('\n');
-    return newline != std::string_view::npos && newline > 0 && data[newline - 1] == '\r'
-        ? std::string_view("\r\n")
-        : std::string_view("\n");
+    const Line first = lineAt(data, 0);
+    return first.next > first.end ? data.substr(first.end, first.next - first.end)
+                                  : std::string_view("\n");
 }
 
 void endLastLine(std::string &text, std::string_view lineBreak)
 {
-    if (text.empty() || text.back() == '\n')
+    if (text.empty() || text.back() == '\n' || text.back() == '\r')
         return;
-    text.append(text.back() == '\r' ? std::string_view("\n") : lineBreak);
+    text.append(lineBreak);
+}
+
+// The text with every line break made the given one.
+std::string withLineBreaks(std::string_view data, std::string_view lineBreak)
+{
+    std::string result;
+    result.reserve(data.size() + data.size() / 8);
+    for (std::size_t start = 0; start < data.size();) {
+        const Line line = lineAt(data, start);
+        result.append(data.substr(line.start, line.end - line.start));
+        if (line.next > line.end)
+            result.append(lineBreak);
+        start = line.next;
+    }
+    return result;
 }
 
 // The value as it is written: a line break would start a line of its own, so it becomes a blank;
@@ -190,91 +189,10 @@ std::string withValue(
     return result;
 }
 
-// A file descriptor, closed when it goes.
-class Descriptor
-{
-public:
-    Descriptor() = default;
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    Descriptor(Descriptor &&other) noexcept
-        : m_descriptor(std::exchange(other.m_descriptor, -1))
-    {
-    }
-    Descriptor &operator=(Descriptor &&other) noexcept
-    {
-        std::swap(m_descriptor, other.m_descriptor);
-        return *this;
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-
-    int get() const { return m_descriptor; }
-    bool isOpen() const { return m_descriptor >= 0; }
-
-private:
-    int m_descriptor = -1;
-};
-
-std::string encodedPath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-bool sameFile(const struct stat &a, const struct stat &b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // A relative path would name another file in every working folder: it names none.
 bool isAbsolute(const QString &path)
 {
     return path.startsWith(QLatin1Char('/'));
-}
-
-enum class FileState { Missing, Read, Unusable };
-
-// Reads an open file whole when it is a regular file of a settings file's size. Opened without
-// blocking, a pipe under the name can never hold the program up.
-FileState readRegularFile(const Descriptor &file, std::string &content)
-{
-    struct stat status = {};
-    if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_size > MaximumFileSize)
-        return FileState::Unusable;
-    content.clear();
-    // Ask for what the file holds and a little more, to notice a file that grows meanwhile.
-    std::string buffer(std::size_t(status.st_size) + 4096, '\0');
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer.data(), buffer.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return FileState::Unusable;
-        if (count == 0)
-            return FileState::Read;
-        content.append(buffer.data(), std::size_t(count));
-        if (content.size() > std::size_t(MaximumFileSize))
-            return FileState::Unusable;
-    }
-}
-
-FileState loadFile(const QString &path, std::string &content)
-{
-    if (!isAbsolute(path))
-        return FileState::Missing;
-    const Descriptor file(
-        ::open(encodedPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (!file.isOpen())
-        return errno == ENOENT ? FileState::Missing : FileState::Unusable;
-    return readRegularFile(file, content);
 }
 
 [[noreturn]] void refuseWrite(const QString &path)
@@ -282,103 +200,66 @@ FileState loadFile(const QString &path, std::string &content)
     throw KestraError("Unable to write to " + QFileInfo(path).fileName().toStdString());
 }
 
-Descriptor openFolder(const std::string &path)
+[[noreturn]] void refuseBusyWrite(const QString &path, const std::string &lockHolder)
 {
-    return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-// Waits for the folder's lock, as long as another Kestra can take to save. A file system without
-// locks (some network ones) leaves the folder unlocked: the replacement itself stays whole.
-bool lockFolder(const Descriptor &folder)
-{
-    constexpr auto Pause = std::chrono::milliseconds(5);
-    constexpr int Tries = 1000; // 5 s
-    for (int i = 0; i < Tries; ++i) {
-        if (flock(folder.get(), LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return true;
-        std::this_thread::sleep_for(Pause);
-    }
-    return false;
-}
-
-// A new file beside the target whose name no other file has: <target>.XXXXXX.
-Descriptor createTemporary(const Descriptor &folder, const std::string &target, std::string &name)
-{
-    static constexpr std::string_view Letters
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + '.';
-        for (int i = 0; i < 6; ++i)
-            name += Letters[QRandomGenerator::global()->bounded(int(Letters.size()))];
-        Descriptor file(::openat(folder.get(), name.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (file.isOpen() || errno != EEXIST)
-            return file;
-    }
-    return {};
-}
-
-bool writeAll(const Descriptor &file, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t count = ::write(file.get(), data.data(), data.size());
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data.remove_prefix(std::size_t(count));
-    }
-    return true;
-}
-
-// The new file takes the owner and mode of the one it replaces. Root must hand the file back to
-// its owner, or the owner could no longer save; anyone else cannot give a file away, and a file
-// of their own is no harm.
-bool keepOwnerAndMode(const Descriptor &file, const struct stat &replaced)
-{
-    struct stat made = {};
-    if (fstat(file.get(), &made) != 0)
-        return false;
-    if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)
-        && fchown(file.get(), replaced.st_uid, replaced.st_gid) != 0 && geteuid() == 0)
-        return false;
-    return fchmod(file.get(), replaced.st_mode & 07777) == 0;
+    throw IniFileBusy("Unable to write to " + QFileInfo(path).fileName().toStdString() + " while "
+        + (lockHolder.empty() ? std::string("another process") : lockHolder)
+        + " holds the lock on its folder");
 }
 
 } // namespace
 
-IniFile::IniFile(QString path)
-    : m_path(std::move(path))
+IniText::IniText(std::string content)
+    : m_content(std::move(content))
 {
 }
 
-std::string IniFile::readText(
+std::string IniText::readText(
     std::string_view section, std::string_view key, std::string_view defaultText) const
 {
-    std::string data;
-    if (loadFile(m_path, data) != FileState::Read)
-        return cutToShort(std::string(defaultText));
-    const Place place = locate(data, section, key);
+    const Place place = locate(m_content, section, key);
     if (!place.keyLine)
         return cutToShort(std::string(defaultText));
-    std::string_view value = trimmed(
-        std::string_view(data).substr(place.valueStart, place.keyLine->end - place.valueStart));
+    std::string_view value = trimmed(std::string_view(m_content).substr(
+        place.valueStart, place.keyLine->end - place.valueStart));
     if (isQuoted(value))
         value = value.substr(1, value.size() - 2);
     return cutToShort(std::string(value));
 }
 
-std::int32_t IniFile::readInteger(
+std::int32_t IniText::readInteger(
     std::string_view section, std::string_view key, std::int32_t defaultValue) const
 {
     std::string text = readText(section, key, {});
     if (text.starts_with("0x") || text.starts_with("0X"))
         text.replace(0, 2, "$");
     return parseWholeNumber(text).value_or(defaultValue);
+}
+
+IniFile::IniFile(QString path, const FileStore &store)
+    : m_path(std::move(path))
+    , m_store(&store)
+{
+}
+
+IniText IniFile::read() const
+{
+    std::string content;
+    if (!isAbsolute(m_path) || m_store->read(m_path, content) != FileStore::ReadResult::Read)
+        return IniText();
+    return IniText(std::move(content));
+}
+
+std::string IniFile::readText(
+    std::string_view section, std::string_view key, std::string_view defaultText) const
+{
+    return read().readText(section, key, defaultText);
+}
+
+std::int32_t IniFile::readInteger(
+    std::string_view section, std::string_view key, std::int32_t defaultValue) const
+{
+    return read().readInteger(section, key, defaultValue);
 }
 
 void IniFile::writeText(std::string_view section, std::string_view key, std::string_view text)
@@ -393,101 +274,26 @@ void IniFile::writeInteger(std::string_view section, std::string_view key, std::
     writeText(section, key, integerText(value));
 }
 
-struct IniFileEdit::Session
+IniFileEdit::IniFileEdit(const IniFile &file, std::chrono::milliseconds lockWait)
+    : m_path(file.path())
 {
-    QString path;
-    // The folder of the path: locked for the whole edit.
-    Descriptor folder;
-    // Where the replaced file lives: the same folder, or the one a link leads to.
-    Descriptor linkedFolder;
-    std::string targetName;
-    // The file that is replaced, when there is one.
-    std::optional<struct stat> replaced;
-    std::string content;
-
-    const Descriptor &targetFolder() const { return linkedFolder.isOpen() ? linkedFolder : folder; }
-    bool followLink();
-    bool readReplaced();
-};
-
-// Follows the link at the path to the file it names, which must be a regular file of the user
-// the program runs as.
-bool IniFileEdit::Session::followLink()
-{
-    char *resolved = ::realpath(encodedPath(path).c_str(), nullptr);
-    if (!resolved)
-        return false; // dangling, or a loop
-    const std::string target(resolved);
-    std::free(resolved);
-    struct stat status = {};
-    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_uid != geteuid())
-        return false;
-    const std::size_t slash = target.rfind('/');
-    linkedFolder = openFolder(slash == 0 ? std::string("/") : target.substr(0, slash));
-    targetName = target.substr(slash + 1);
-    // The file found in that folder must be the one just checked.
-    struct stat entry = {};
-    if (!linkedFolder.isOpen()
-        || fstatat(linkedFolder.get(), targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
-        || !sameFile(entry, status))
-        return false;
-    replaced = entry;
-    return true;
-}
-
-// Reads the file to be replaced, which the user must be allowed to write.
-bool IniFileEdit::Session::readReplaced()
-{
-    const int where = targetFolder().get();
-    if (faccessat(where, targetName.c_str(), W_OK, AT_EACCESS) != 0)
-        return false;
-    const Descriptor file(::openat(
-        where, targetName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
-    struct stat status = {};
-    return file.isOpen() && fstat(file.get(), &status) == 0 && sameFile(status, *replaced)
-        && readRegularFile(file, content) == FileState::Read;
-}
-
-IniFileEdit::IniFileEdit(const IniFile &file)
-    : m_session(std::make_unique<Session>())
-{
-    Session &session = *m_session;
-    session.path = file.path();
-    if (!isAbsolute(session.path))
-        refuseWrite(session.path);
-    const QFileInfo info(session.path);
-    if (!QDir().mkpath(info.absolutePath()))
-        refuseWrite(session.path);
-    session.folder = openFolder(encodedPath(info.absolutePath()));
-    if (!session.folder.isOpen() || !lockFolder(session.folder))
-        refuseWrite(session.path);
-
-    session.targetName = encodedPath(info.fileName());
-    struct stat entry = {};
-    if (fstatat(session.folder.get(), session.targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW)
-        != 0) {
-        if (errno != ENOENT)
-            refuseWrite(session.path);
-        return; // a new file
+    if (!isAbsolute(m_path))
+        refuseWrite(m_path);
+    ReplacementStart start = file.store().beginReplacement(m_path, lockWait);
+    if (!start.replacement) {
+        if (start.folderBusy)
+            refuseBusyWrite(m_path, start.lockHolder);
+        refuseWrite(m_path);
     }
-    if (S_ISLNK(entry.st_mode)) {
-        if (!session.followLink())
-            refuseWrite(session.path);
-    } else if (S_ISREG(entry.st_mode)) {
-        session.replaced = entry;
-    } else {
-        refuseWrite(session.path);
-    }
-    if (!session.readReplaced())
-        refuseWrite(session.path);
+    m_replacement = std::move(start.replacement);
+    m_content = m_replacement->content();
 }
 
 IniFileEdit::~IniFileEdit() = default;
 
 void IniFileEdit::writeText(std::string_view section, std::string_view key, std::string_view text)
 {
-    m_session->content = withValue(m_session->content, section, key, storedValue(text));
+    m_content = withValue(m_content, section, key, storedValue(text));
 }
 
 void IniFileEdit::writeInteger(std::string_view section, std::string_view key, std::int32_t value)
@@ -497,32 +303,18 @@ void IniFileEdit::writeInteger(std::string_view section, std::string_view key, s
 
 void IniFileEdit::commit()
 {
-    // The lock goes with the session, whatever happens here.
-    const std::unique_ptr<Session> session = std::move(m_session);
-    if (!session)
+    // The lock goes with the replacement, whatever happens here.
+    const std::unique_ptr<FileReplacement> replacement = std::move(m_replacement);
+    if (!replacement)
         return;
-    const Descriptor &folder = session->targetFolder();
-    std::string temporaryName;
-    const Descriptor temporary = createTemporary(folder, session->targetName, temporaryName);
-    if (!temporary.isOpen())
-        refuseWrite(session->path);
-    const bool written = (!session->replaced || keepOwnerAndMode(temporary, *session->replaced))
-        && writeAll(temporary, session->content) && fsync(temporary.get()) == 0
-        && renameat(folder.get(), temporaryName.c_str(), folder.get(), session->targetName.c_str())
-            == 0;
-    if (!written) {
-        unlinkat(folder.get(), temporaryName.c_str(), 0);
-        refuseWrite(session->path);
-    }
-    // The rename reaches the disk with the folder. The file is replaced by now either way; a
-    // file system that cannot sync a folder keeps it as well as it can.
-    fsync(folder.get());
+    if (!replacement->commit(withLineBreaks(m_content, lineBreakOf(m_content))))
+        refuseWrite(m_path);
 }
 
-QString settingsFilePath(const QString &fileName)
+QString settingsFilePath(const QString &accountHome, const QString &fileName)
 {
     const QString folder
-        = configurationFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"), accountHomeFolder());
+        = configurationFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"), accountHome);
     return folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
 }
 
@@ -543,15 +335,4 @@ QString configurationFolder(
         return {};
     return homeFolder == QLatin1String("/") ? QStringLiteral("/.config")
                                             : homeFolder + QStringLiteral("/.config");
-}
-
-QString accountHomeFolder()
-{
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
-    passwd entry {};
-    passwd *found = nullptr;
-    while (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
-        buffer.resize(buffer.size() * 2);
-    return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
 }

@@ -1,29 +1,32 @@
 #pragma once
 
+#include "kestraerror.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-// A private-profile (INI) file, named by its absolute path (a relative one names no file: reads
-// give the defaults and writes are refused). Every call opens the file, does its work and
-// releases it; nothing stays open between calls.
+class FileReplacement;
+class FileStore;
+
+// The text of a private-profile (INI) file, read once: every read answers from it.
 //
 // Section and key names match without regard to ASCII case; blanks around names and values are
-// dropped, and a value in double quotes loses them. Lines that are not the written key (comments,
-// other keys, anything unreadable) keep every byte, and a file keeps the line ending of its first
-// line break. Whatever the file holds, a read gives the key's value or the default.
-class IniFile
+// dropped, and a value in double quotes loses them. A line ends at "\n", "\r\n" or a lone "\r".
+// Whatever the text holds, a read gives the key's value or the default.
+class IniText
 {
 public:
-    explicit IniFile(QString path);
+    explicit IniText(std::string content = {});
 
-    const QString &path() const { return m_path; }
+    const std::string &content() const { return m_content; }
 
-    // The value as text, cut to a short string; the default when the key or the file is missing.
+    // The value as text, cut to a short string; the default when the key is missing.
     std::string readText(
         std::string_view section, std::string_view key, std::string_view defaultText) const;
 
@@ -32,8 +35,35 @@ public:
     std::int32_t readInteger(
         std::string_view section, std::string_view key, std::int32_t defaultValue) const;
 
-    // Replaces the value of the first matching key, or adds the key to the end of its section, or
-    // the section to the end of the file: one edit with one write (IniFileEdit).
+private:
+    std::string m_content;
+};
+
+// A private-profile (INI) file, named by its absolute path (a relative one names no file: reads
+// give the defaults and writes are refused), on the file store that holds it. Every call opens
+// the file, does its work and releases it; nothing stays open between calls.
+//
+// A write replaces the value of the first matching key in place, or adds the key to the end of
+// its section, or the section to the end of the file. Lines that are not the written key
+// (comments, other keys, anything unreadable) keep their bytes; every line of a written file
+// ends with the file's own line ending, the one of its first line ("\n" for a new file).
+class IniFile
+{
+public:
+    IniFile(QString path, const FileStore &store);
+
+    const QString &path() const { return m_path; }
+    const FileStore &store() const { return *m_store; }
+
+    // The file as it is now, read once; empty when it is missing or not a settings file.
+    IniText read() const;
+
+    std::string readText(
+        std::string_view section, std::string_view key, std::string_view defaultText) const;
+    std::int32_t readInteger(
+        std::string_view section, std::string_view key, std::int32_t defaultValue) const;
+
+    // One edit with one write (IniFileEdit).
     void writeText(std::string_view section, std::string_view key, std::string_view text);
 
     // Writes the decimal text of the value.
@@ -41,24 +71,33 @@ public:
 
 private:
     QString m_path;
+    const FileStore *m_store;
+};
+
+// A refused edit whose folder another process kept locked for the whole wait; the message says
+// which process.
+class IniFileBusy : public KestraError
+{
+public:
+    using KestraError::KestraError;
 };
 
 // Several writes that replace the file once. The edit reads the file when it begins, makes its
 // writes to that text in memory in the order they come, and commit() replaces the file with the
-// result in one step (a temporary file beside it, synced, renamed over it, the folder synced).
-// From its beginning to its end the edit holds a lock on the file's folder, so another Kestra that
-// saves at the same moment waits and then edits the file this one wrote.
+// result in one step. From its beginning to its end the edit holds a lock on the file's folder,
+// so another Kestra that saves at the same moment waits and then edits the file this one wrote.
 //
-// The file is replaced only where it belongs: a symbolic link is followed only to a regular file
-// of the user the program runs as, a dangling link never leads to a new file, and a replaced file
-// keeps its owner and mode. A file that is not a regular one, or one the user may not write, is
-// not replaced either. A refused edit raises KestraError "Unable to write to <file name>" and
-// leaves the file as it was, byte for byte.
+// Which files may be replaced, and how, is the file store's: a refused edit raises KestraError
+// "Unable to write to <file name>" and leaves the file as it was, byte for byte.
 class IniFileEdit
 {
 public:
-    // Locks the folder and reads the file; raises the error when the file may not be replaced.
-    explicit IniFileEdit(const IniFile &file);
+    // As long as another Kestra can take to save.
+    static constexpr std::chrono::milliseconds DefaultLockWait {5000};
+
+    // Locks the folder, waiting up to lockWait, and reads the file; raises the error when the
+    // file may not be replaced (IniFileBusy when only the lock stood in the way).
+    explicit IniFileEdit(const IniFile &file, std::chrono::milliseconds lockWait = DefaultLockWait);
     ~IniFileEdit();
     IniFileEdit(const IniFileEdit &) = delete;
     IniFileEdit &operator=(const IniFileEdit &) = delete;
@@ -71,19 +110,19 @@ public:
     void commit();
 
 private:
-    struct Session;
-    std::unique_ptr<Session> m_session;
+    QString m_path;
+    std::unique_ptr<FileReplacement> m_replacement;
+    std::string m_content;
 };
 
 // Where the program keeps its settings file: <configuration folder>/<fileName>; the file name
-// alone, which names no file, when the user has no configuration folder at all.
-QString settingsFilePath(const QString &fileName = QStringLiteral("Kestra.ini"));
+// alone, which names no file, when the user has no configuration folder at all. The account's
+// home folder stands in for a missing $HOME.
+QString settingsFilePath(
+    const QString &accountHome, const QString &fileName = QStringLiteral("Kestra.ini"));
 
 // The configuration folder of the XDG base directory rules: $XDG_CONFIG_HOME when it is an
 // absolute path, else <home>/.config, where home is $HOME when that is an absolute path and the
 // account's home folder otherwise. Empty when none of them is an absolute path.
 QString configurationFolder(
     const QByteArray &xdgConfigHome, const QByteArray &home, const QString &accountHome);
-
-// The home folder of the account the program runs as, from the password database.
-QString accountHomeFolder();

@@ -8,9 +8,11 @@
 #include "fakes/fakeclock.h"
 #include "fakes/fakedos.h"
 #include "fakes/fakedrivequeries.h"
+#include "fakes/fakefilestore.h"
 #include "fakes/fakeprocessorprobe.h"
 #include "fakes/fakesystemresources.h"
 #include "formsupport/handlerguard.h"
+#include "platform/inifile.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -43,6 +45,7 @@ public:
         services.drives = &drives;
         services.resources = &resources;
         services.processor = &processor;
+        services.files = &files;
         services.settingsFile = settingsFile();
         services.dice = dice.get();
         form = std::make_unique<TForm1>(services);
@@ -81,12 +84,14 @@ public:
 
     // A settings file of the test's own, in a folder removed with the fixture.
     QString settingsFile() const { return m_folder.filePath(QStringLiteral("Kestra.ini")); }
+    IniFile settings() const { return IniFile(settingsFile(), files); }
 
     FakeClock clock;
     FakeDos dos;
     FakeDriveQueries drives;
     FakeSystemResources resources;
     FakeProcessorProbe processor;
+    FakeFileStore files;
     std::unique_ptr<ScriptedDiceSource> dice;
     std::unique_ptr<TForm1> form;
     QStringList errorBoxes;

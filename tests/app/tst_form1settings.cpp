@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QScreen>
+#include <QTimer>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -33,6 +34,9 @@ private Q_SLOTS:
     void failedSaveKeepsTheWindowOpen();
     void saveReplacesTheFileOnce();
     void failedSaveKeepsTheFileByteForByte();
+    void applyReadsTheFileOnce();
+    void closeWaitsForABusyFolderAndAnswersMeanwhile();
+    void closeGivesUpOnAFolderThatStaysBusy();
 
 private:
     static void writeFile(const QString &path, const QByteArray &text)
@@ -68,7 +72,7 @@ void TestForm1Settings::saveWritesTheSixteenKeysInOrder()
             "[Form]Height", "[Form]Width", "[Form]Left", "[Form]Top", "[Form]CHeight",
             "[Form]CWidth", "[Font]Name", "[Font]Size", "[Font]Color", "[Pie]BackColor",
             "[Pie]Color"}));
-    const IniFile ini(fixture.settingsFile());
+    const IniFile ini = fixture.settings();
     QCOMPARE(ini.readInteger("Color", "Back", 0), 12632256);
     QCOMPARE(ini.readInteger("Color", "Cal", 0), -6);
     QCOMPARE(ini.readInteger("Font", "Color", 0), -9);
@@ -169,7 +173,7 @@ void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()
         QVERIFY(pie->followsParentColor());
         QCOMPARE(pie->backColor(), QColor(0, 255, 0));
         fixture.form->SaveSettings();
-        QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Pie", "Color", 0), 255);
+        QCOMPARE(fixture.settings().readInteger("Pie", "Color", 0), 255);
     }
     FormFixture fixture;
     writeFile(fixture.settingsFile(), "[Cal]\nWidth=249\n[Pie]\nColor=16711680\n");
@@ -178,7 +182,7 @@ void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()
     QVERIFY(!pie->followsParentColor());
     QCOMPARE(pie->color(), QColor(0, 0, 255));
     fixture.form->SaveSettings();
-    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Pie", "Color", 0), 16711680);
+    QCOMPARE(fixture.settings().readInteger("Pie", "Color", 0), 16711680);
 }
 
 void TestForm1Settings::windowIsKeptOnTheScreen_data()
@@ -225,7 +229,7 @@ void TestForm1Settings::windowKeepsAUsableSize()
     window.resize(20, 10);
     QVERIFY(window.width() >= 160 && window.height() >= 100);
     window.SaveSettings();
-    const IniFile ini(fixture.settingsFile());
+    const IniFile ini = fixture.settings();
     QVERIFY(ini.readInteger("Form", "CWidth", 0) >= 160);
     QVERIFY(ini.readInteger("Form", "CHeight", 0) >= 100);
     QVERIFY(ini.readInteger("Form", "Width", 0) >= 160);
@@ -281,7 +285,7 @@ void TestForm1Settings::failedSaveKeepsTheWindowOpen()
 
     QVERIFY(QDir(fixture.settingsFile()).removeRecursively());
     QVERIFY(form.close());
-    const IniFile ini(fixture.settingsFile());
+    const IniFile ini = fixture.settings();
     QCOMPARE(ini.readInteger("Cal", "Lang", -1), 0);
     QCOMPARE(ini.readInteger("Color", "Cal", 0), -6);
 }
@@ -312,7 +316,8 @@ void TestForm1Settings::saveReplacesTheFileOnce()
     }
     close(watch);
     QCOMPARE(replacements, 1);
-    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Cal", "Lang", -1), 0);
+    QCOMPARE(fixture.files.commits, 1);
+    QCOMPARE(fixture.settings().readInteger("Cal", "Lang", -1), 0);
 }
 
 // A save that cannot be completed leaves the old file as it was, byte for byte.
@@ -331,6 +336,64 @@ void TestForm1Settings::failedSaveKeepsTheFileByteForByte()
     QCOMPARE(readFile(fixture.settingsFile()), before);
     QCOMPARE(QDir(QFileInfo(fixture.settingsFile()).path()).entryList(QDir::Files | QDir::Hidden),
         QStringList {"Kestra.ini"});
+}
+
+// Every key comes from one reading of the file: another program replacing it between two reads
+// would otherwise mix keys of two files.
+void TestForm1Settings::applyReadsTheFileOnce()
+{
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(),
+        "[Color]\nCal=255\nBack=65280\n[Cal]\nHeight=150\nWidth=240\nLang=24\n"
+        "[Form]\nHeight=400\nWidth=600\nLeft=10\nTop=10\nCHeight=380\nCWidth=596\n"
+        "[Font]\nName=Liberation Serif\nSize=12\nColor=255\n[Pie]\nBackColor=0\nColor=255\n");
+    fixture.createAndActivate();
+    QCOMPARE(fixture.files.reads, 1);
+    QCOMPARE(fixture.form->state().LanguageOffset, 24);
+    QCOMPARE(fixture.control("Calendar1")->size(), QSize(240, 150));
+}
+
+// Another program holds the settings folder's lock: the close does not sit waiting for it, the
+// window goes on answering, and once the lock is free the close saves and ends.
+void TestForm1Settings::closeWaitsForABusyFolderAndAnswersMeanwhile()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    fixture.files.lockHeldBy = "process 4242 (kestra)";
+    QVERIFY(!form.close());
+    QCOMPARE(fixture.files.lockWaits, std::vector<std::chrono::milliseconds> {{}});
+    bool answered = false;
+    QTimer::singleShot(10, &form, [&answered] { answered = true; });
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(fixture.files.replacementsBegun > 2);
+    QVERIFY(form.isVisible());
+    QVERIFY(fixture.errorBoxes.isEmpty());
+
+    fixture.files.lockHeldBy.reset();
+    QTRY_VERIFY(!form.isVisible());
+    QVERIFY(fixture.errorBoxes.isEmpty());
+    QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 249);
+}
+
+void TestForm1Settings::closeGivesUpOnAFolderThatStaysBusy()
+{
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    fixture.files.lockHeldBy = "process 4242 (kestra)";
+    QVERIFY(!form.close());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.errorBoxes.isEmpty(), 15000);
+    QCOMPARE(fixture.errorBoxes,
+        QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini while process 4242 "
+                                    "(kestra) holds the lock on its folder.")});
+    QVERIFY(form.isVisible());
+    QVERIFY(!QFile::exists(fixture.settingsFile()));
+    // The retries are over; a later close starts afresh.
+    const int tries = fixture.files.replacementsBegun;
+    QTest::qWait(200);
+    QCOMPARE(fixture.files.replacementsBegun, tries);
+    fixture.files.lockHeldBy.reset();
+    QVERIFY(form.close());
+    QCOMPARE(fixture.settings().readInteger("Cal", "Lang", -1), 0);
 }
 
 QTEST_MAIN(TestForm1Settings)

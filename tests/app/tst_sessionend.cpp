@@ -92,7 +92,7 @@ void TestSessionEnd::terminationSignalSavesAndEnds()
     QCOMPARE(form.endingSaveFailed(), !writable);
     QVERIFY(fixture.errorBoxes.isEmpty());
     if (writable)
-        QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Cal", "Width", -1), 249);
+        QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 249);
 }
 
 void TestSessionEnd::quitFromTheWindowSystemIsNotRefused()

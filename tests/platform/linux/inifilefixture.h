@@ -2,6 +2,7 @@
 
 #include "platform/inifile.h"
 #include "platform/kestraerror.h"
+#include "platform/linux/linuxfilestore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,8 @@
 #include <memory>
 #include <string>
 
-// The settings file's tests: each test function gets a fresh temporary folder to write in.
+// The settings file's tests on the Linux file store: each test function gets a fresh temporary
+// folder to write in.
 class IniFileFixture : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,9 @@ protected:
 
     static std::string bytes(const QByteArray &data) { return data.toStdString(); }
 
+    IniFile iniFile(const QString &path) const { return IniFile(path, m_store); }
+
+    LinuxFileStore m_store;
     std::unique_ptr<QTemporaryDir> m_dir;
 
 private Q_SLOTS:

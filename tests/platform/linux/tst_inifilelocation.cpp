@@ -1,5 +1,7 @@
 #include "inifilefixture.h"
 
+#include "platform/linux/accounthome.h"
+
 #include <QDir>
 
 #include <pwd.h>
@@ -67,9 +69,9 @@ void TestIniFileLocation::settingsFileLivesInTheConfigFolder()
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     const bool wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", m_dir->path().toUtf8());
-    const QString configured = settingsFilePath();
+    const QString configured = settingsFilePath(accountHomeFolder());
     qunsetenv("XDG_CONFIG_HOME");
-    const QString fallback = settingsFilePath();
+    const QString fallback = settingsFilePath(accountHomeFolder());
     if (wasSet)
         qputenv("XDG_CONFIG_HOME", saved);
 
@@ -84,7 +86,7 @@ void TestIniFileLocation::relativePathNamesNoFile()
     const QString saved = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
     makeFile("[Cal]\nWidth=5\n");
-    IniFile file(QStringLiteral("Kestra.ini"));
+    IniFile file = iniFile(QStringLiteral("Kestra.ini"));
     const std::int32_t width = file.readInteger("Cal", "Width", -1);
     const QString error = writeError(file);
     QVERIFY(QDir::setCurrent(saved));

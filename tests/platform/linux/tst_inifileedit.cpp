@@ -30,7 +30,7 @@ void TestIniFileEdit::editWritesOnceAtCommit()
     };
     const auto first = inode();
     {
-        IniFileEdit edit {IniFile(name)};
+        IniFileEdit edit {iniFile(name)};
         edit.writeInteger("Cal", "Width", 7);
         edit.writeText("Font", "Name", "Arial");
         edit.writeInteger("Cal", "Lang", 12);
@@ -49,13 +49,13 @@ void TestIniFileEdit::droppedEditLeavesTheFile()
     const QByteArray before = "[Cal]\nWidth=5\n";
     const QString name = makeFile(before);
     {
-        IniFileEdit edit {IniFile(name)};
+        IniFileEdit edit {iniFile(name)};
         edit.writeInteger("Cal", "Width", 7);
     }
     QCOMPARE(contents(name), before);
     // The lock went with it.
-    IniFile(name).writeInteger("Cal", "Width", 9);
-    QCOMPARE(IniFile(name).readInteger("Cal", "Width", -1), 9);
+    iniFile(name).writeInteger("Cal", "Width", 9);
+    QCOMPARE(iniFile(name).readInteger("Cal", "Width", -1), 9);
 }
 
 void TestIniFileEdit::editLocksTheFolder()
@@ -64,7 +64,7 @@ void TestIniFileEdit::editLocksTheFolder()
     const int folder = open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
     QVERIFY(folder >= 0);
     {
-        IniFileEdit edit {IniFile(name)};
+        IniFileEdit edit {iniFile(name)};
         QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), -1);
         QCOMPARE(errno, EWOULDBLOCK);
         edit.commit();
@@ -84,7 +84,7 @@ void TestIniFileEdit::secondEditWaitsForTheFirst()
     const pid_t child = fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        IniFileEdit edit {IniFile(name)};
+        IniFileEdit edit {iniFile(name)};
         edit.writeInteger("Form", "Left", 100);
         const char ready = 1;
         [[maybe_unused]] const auto sent = ::write(started[1], &ready, 1);
@@ -95,7 +95,7 @@ void TestIniFileEdit::secondEditWaitsForTheFirst()
     char ready = 0;
     QCOMPARE(::read(started[0], &ready, 1), ssize_t(1));
     {
-        IniFileEdit edit {IniFile(name)};
+        IniFileEdit edit {iniFile(name)};
         edit.writeInteger("Form", "Top", 50);
         edit.commit();
     }
@@ -104,7 +104,7 @@ void TestIniFileEdit::secondEditWaitsForTheFirst()
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     close(started[0]);
     close(started[1]);
-    const IniFile file(name);
+    const IniFile file = iniFile(name);
     QCOMPARE(file.readInteger("Form", "Left", -1), 100);
     QCOMPARE(file.readInteger("Form", "Top", -1), 50);
 }

@@ -73,7 +73,22 @@ void TestIniFileWriting::write_data()
         << QByteArray("7") << QByteArray("[Form]\r\nTop=2\r\n[Cal]\r\nWidth=7\r\n");
     QTest::newRow("first line break decides")
         << QByteArray("[Form]\nTop=2\r\n") << QByteArray("Cal") << QByteArray("Width")
-        << QByteArray("7") << QByteArray("[Form]\nTop=2\r\n[Cal]\nWidth=7\n");
+        << QByteArray("7") << QByteArray("[Form]\nTop=2\n[Cal]\nWidth=7\n");
+    QTest::newRow("CR only value replaced")
+        << QByteArray("; my note\r[Cal]\rWidth=249\rLang=0\r") << QByteArray("Cal")
+        << QByteArray("Width") << QByteArray("7")
+        << QByteArray("; my note\r[Cal]\rWidth=7\rLang=0\r");
+    QTest::newRow("CR only key added")
+        << QByteArray("; my note\r[Cal]\rWidth=249\r[Form]\rTop=2\r") << QByteArray("Cal")
+        << QByteArray("Lang") << QByteArray("12")
+        << QByteArray("; my note\r[Cal]\rWidth=249\rLang=12\r[Form]\rTop=2\r");
+    QTest::newRow("CR only section added")
+        << QByteArray("; my note\r[Cal]\rWidth=249") << QByteArray("Font") << QByteArray("Name")
+        << QByteArray("Arial") << QByteArray("; my note\r[Cal]\rWidth=249\r[Font]\rName=Arial\r");
+    QTest::newRow("mixed lines take the first line's break")
+        << QByteArray("; note\r\n[Form]\rTop=2\nLeft=3\r\n\n") << QByteArray("Form")
+        << QByteArray("Top") << QByteArray("7")
+        << QByteArray("; note\r\n[Form]\r\nTop=7\r\nLeft=3\r\n\r\n");
     QTest::newRow("empty file") << QByteArray() << QByteArray("Cal") << QByteArray("Width")
                                 << QByteArray("-6") << QByteArray("[Cal]\nWidth=-6\n");
     QTest::newRow("key found in a later duplicate section")
@@ -109,7 +124,7 @@ void TestIniFileWriting::write()
     QFETCH(QByteArray, key);
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, after);
-    IniFile file(makeFile(before));
+    IniFile file = iniFile(makeFile(before));
     file.writeText(bytes(section), bytes(key), bytes(value));
     QCOMPARE(contents(path()), after);
 }
@@ -129,7 +144,7 @@ void TestIniFileWriting::writtenValuesReadBack_data()
 void TestIniFileWriting::writtenValuesReadBack()
 {
     QFETCH(QByteArray, text);
-    IniFile file(makeFile("[Font]\nName=Old\n"));
+    IniFile file = iniFile(makeFile("[Font]\nName=Old\n"));
     file.writeText("Font", "Name", bytes(text));
     QCOMPARE(file.readText("Font", "Name", "Error"), bytes(text));
 
@@ -142,7 +157,7 @@ void TestIniFileWriting::writtenValuesReadBack()
 void TestIniFileWriting::writeCreatesFileAndFolder()
 {
     const QString name = path(QStringLiteral("config/kestra/Kestra.ini"));
-    IniFile file(name);
+    IniFile file = iniFile(name);
     file.writeInteger("Cal", "Width", 249);
     QCOMPARE(contents(name), QByteArray("[Cal]\nWidth=249\n"));
 }
@@ -153,7 +168,7 @@ void TestIniFileWriting::writeKeepsLinkAndPermissions()
     const QString target = makeFile("[Cal]\nWidth=5\n", QStringLiteral("dotfiles.ini"));
     QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
     QVERIFY(QFile::link(target, path()));
-    IniFile file(path());
+    IniFile file = iniFile(path());
     file.writeInteger("Cal", "Width", 7);
     QCOMPARE(QFileInfo(path()).symLinkTarget(), target);
     QCOMPARE(contents(target), QByteArray("[Cal]\nWidth=7\n"));
@@ -165,7 +180,7 @@ void TestIniFileWriting::writeKeepsTheMode()
 {
     const QString name = makeFile("[Cal]\nWidth=5\n");
     QCOMPARE(chmod(QFile::encodeName(name).constData(), 0640), 0);
-    IniFile(name).writeInteger("Cal", "Width", 7);
+    iniFile(name).writeInteger("Cal", "Width", 7);
     struct stat status = {};
     QCOMPARE(stat(QFile::encodeName(name).constData(), &status), 0);
     QCOMPARE(status.st_mode & 07777, mode_t(0640));
@@ -180,7 +195,7 @@ void TestIniFileWriting::rootKeepsTheOwnerOfTheReplacedFile()
     const QByteArray encoded = QFile::encodeName(name);
     QCOMPARE(chown(encoded.constData(), 65534, 65534), 0);
     QCOMPARE(chmod(encoded.constData(), 0600), 0);
-    IniFile(name).writeInteger("Cal", "Width", 7);
+    iniFile(name).writeInteger("Cal", "Width", 7);
     struct stat status = {};
     QCOMPARE(stat(encoded.constData(), &status), 0);
     QCOMPARE(status.st_uid, uid_t(65534));
@@ -192,7 +207,7 @@ void TestIniFileWriting::rootKeepsTheOwnerOfTheReplacedFile()
 void TestIniFileWriting::nothingStaysOpen()
 {
     const auto openFiles = [] { return QDir(QStringLiteral("/proc/self/fd")).count(); };
-    IniFile file(makeFile("[Cal]\nWidth=5\n"));
+    IniFile file = iniFile(makeFile("[Cal]\nWidth=5\n"));
     const auto before = openFiles();
     file.readInteger("Cal", "Width", -1);
     file.writeInteger("Cal", "Width", 7);
@@ -255,7 +270,7 @@ void TestIniFileWriting::refusedWriteRaisesAndKeepsTheFile()
     const QStringList entriesBefore
         = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    IniFile file(target);
+    IniFile file = iniFile(target);
     QCOMPARE(writeError(file), message);
     QCOMPARE(contents(target), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
@@ -265,7 +280,7 @@ void TestIniFileWriting::writeFailingPartWayKeepsTheFile()
 {
     const QByteArray before = "[Form]\nTop=22\n; a comment long enough to pass the limit\n";
     const QString name = makeFile(before);
-    IniFile file(name);
+    IniFile file = iniFile(name);
     QString error;
     {
         FileSizeLimit limit(16);
@@ -282,7 +297,7 @@ void TestIniFileWriting::permissionBitsRefuseWrites()
         QSKIP("root writes whatever the permission bits say; the other refusal tests stand in");
     const QByteArray before = "[Cal]\nWidth=5\n";
     const QString name = makeFile(before);
-    IniFile file(name);
+    IniFile file = iniFile(name);
 
     QVERIFY(QFile::setPermissions(name, QFile::ReadOwner));
     QCOMPARE(writeError(file), QStringLiteral("Unable to write to Kestra.ini"));

@@ -51,7 +51,7 @@ void TestIniFileReading::readInteger()
 {
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
-    IniFile file(makeFile("[Cal]\nWidth=" + value + "\nHeight=1\n"));
+    IniFile file = iniFile(makeFile("[Cal]\nWidth=" + value + "\nHeight=1\n"));
     QCOMPARE(file.readInteger("Cal", "Width", -7), expected);
 }
 
@@ -74,6 +74,13 @@ void TestIniFileReading::readText_data()
     QTest::newRow("equals in value") << QByteArray("[Font]\nName=a=b\n") << QByteArray("a=b");
     QTest::newRow("empty value is not missing") << QByteArray("[Font]\nName=\n") << QByteArray("");
     QTest::newRow("CRLF") << QByteArray("[Font]\r\nName=Arial\r\n") << QByteArray("Arial");
+    QTest::newRow("CR only") << QByteArray("; my note\r[Font]\rName=Arial\rSize=8\r")
+                             << QByteArray("Arial");
+    QTest::newRow("CR only, no final line break")
+        << QByteArray("[Font]\rName=Arial") << QByteArray("Arial");
+    QTest::newRow("lone CR among LF lines")
+        << QByteArray("[Cal]\nName=X\r[Font]\nName=Arial\n") << QByteArray("Arial");
+    QTest::newRow("CR ends the value") << QByteArray("[Font]\nName=Ari\ral\n") << QByteArray("Ari");
     QTest::newRow("no final line break") << QByteArray("[Font]\nName=Arial") << QByteArray("Arial");
     QTest::newRow("first of two keys") << QByteArray("[Font]\nName=A\nname=B\n") << QByteArray("A");
     QTest::newRow("duplicate sections are one")
@@ -100,19 +107,19 @@ void TestIniFileReading::readText()
 {
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, expected);
-    IniFile file(makeFile(content));
+    IniFile file = iniFile(makeFile(content));
     QCOMPARE(file.readText("Font", "Name", "Error"), bytes(expected));
 }
 
 void TestIniFileReading::readTextIsCutToAShortString()
 {
-    IniFile file(makeFile("[Font]\nName=" + QByteArray(300, 'x') + "\n"));
+    IniFile file = iniFile(makeFile("[Font]\nName=" + QByteArray(300, 'x') + "\n"));
     QCOMPARE(file.readText("Font", "Name", "Error"), std::string(255, 'x'));
 }
 
 void TestIniFileReading::missingFileGivesDefaults()
 {
-    IniFile file(path());
+    IniFile file = iniFile(path());
     QCOMPARE(file.readText("Font", "Name", "Error"), std::string("Error"));
     QCOMPARE(file.readInteger("Cal", "Width", -1), -1);
     QVERIFY(!QFile::exists(path()));
@@ -138,13 +145,20 @@ void TestIniFileReading::untrustedContentGivesDefaults_data()
 void TestIniFileReading::untrustedContentGivesDefaults()
 {
     QFETCH(QByteArray, content);
-    IniFile file(makeFile(content));
+    IniFile file = iniFile(makeFile(content));
     QCOMPARE(file.readInteger("Cal", "Width", -1), -1);
     QCOMPARE(file.readText("Form", "Name", "Error"), std::string("Error"));
 
     file.writeInteger("Cal", "Width", 249);
+    // Every byte but the line breaks is kept in its place; the line breaks become one kind.
+    const auto withoutLineBreaks = [](QByteArray text) {
+        return text.replace('\r', QByteArray()).replace('\n', QByteArray());
+    };
     const QByteArray written = contents(path());
-    QVERIFY(written.startsWith(content));
+    QVERIFY(withoutLineBreaks(written).startsWith(withoutLineBreaks(content)));
+    const int crlf = written.count("\r\n");
+    QVERIFY((crlf == written.count('\r') && crlf == written.count('\n')) || written.count('\r') == 0
+        || written.count('\n') == 0);
     QCOMPARE(file.readInteger("Cal", "Width", -1), 249);
 }
 
@@ -152,7 +166,7 @@ void TestIniFileReading::oversizedFileIsLeftAlone()
 {
     const QString name = makeFile("[Cal]\nWidth=5\n");
     QVERIFY(QFile::resize(name, qint64(65) * 1024 * 1024)); // sparse, costs no disk
-    IniFile file(name);
+    IniFile file = iniFile(name);
     QCOMPARE(file.readInteger("Cal", "Width", -1), -1);
     QCOMPARE(writeError(file), QStringLiteral("Unable to write to Kestra.ini"));
     QCOMPARE(QFileInfo(name).size(), qint64(65) * 1024 * 1024);

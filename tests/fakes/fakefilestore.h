@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/filestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Files on the disk through the toolkit alone, counting what is asked of them, with a folder lock
+// that a test holds for another program.
+class FakeFileStore : public FileStore
+{
+public:
+    ReadResult read(const QString &path, std::string &content) const override
+    {
+        ++reads;
+        const QFileInfo info(path);
+        if (!info.exists())
+            return ReadResult::Missing;
+        QFile file(path);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+            return ReadResult::Unusable;
+        content = file.readAll().toStdString();
+        return ReadResult::Read;
+    }
+
+    ReplacementStart beginReplacement(
+        const QString &path, std::chrono::milliseconds lockWait) const override
+    {
+        ++replacementsBegun;
+        lockWaits.push_back(lockWait);
+        ReplacementStart start;
+        if (lockHeldBy) {
+            start.folderBusy = true;
+            start.lockHolder = *lockHeldBy;
+            return start;
+        }
+        const QFileInfo info(path);
+        std::string content;
+        if (!QDir().mkpath(info.absolutePath())
+            || (info.exists() && read(path, content) != ReadResult::Read))
+            return start;
+        start.replacement = std::make_unique<Replacement>(*this, path, std::move(content));
+        return start;
+    }
+
+    // Who holds the folders' lock, as the error names them; none while it is free.
+    std::optional<std::string> lockHeldBy;
+
+    mutable int reads = 0;
+    mutable int replacementsBegun = 0;
+    mutable int commits = 0;
+    mutable std::vector<std::chrono::milliseconds> lockWaits;
+
+private:
+    class Replacement : public FileReplacement
+    {
+    public:
+        Replacement(const FakeFileStore &store, QString path, std::string content)
+            : m_store(store)
+            , m_path(std::move(path))
+            , m_content(std::move(content))
+        {
+        }
+        const std::string &content() const override { return m_content; }
+        bool commit(std::string_view text) override
+        {
+            ++m_store.commits;
+            QSaveFile file(m_path);
+            return file.open(QIODevice::WriteOnly)
+                && file.write(text.data(), qint64(text.size())) == qint64(text.size())
+                && file.commit();
+        }
+
+    private:
+        const FakeFileStore &m_store;
+        QString m_path;
+        std::string m_content;
+    };
+};
