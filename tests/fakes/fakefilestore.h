@@ -73,8 +73,9 @@ private:
         bool commit(std::string_view text) override
         {
             ++m_store.commits;
+            // Unbuffered, a short write shows at once.
             QSaveFile file(m_path);
-            return file.open(QIODevice::WriteOnly)
+            return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
                 && file.write(text.data(), qint64(text.size())) == qint64(text.size())
                 && file.commit();
         }
