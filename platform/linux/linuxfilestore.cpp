@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -319,8 +320,12 @@ ReplacementStart LinuxFileStore::beginReplacement(
     } else if (errno != ENOENT) {
         return start;
     }
-    // Without the lock another save may be under way, and its temporary is not stale.
-    if (lock == FolderLockResult::Locked)
+    // Without the lock another save may be under way, and its temporary is not stale. A folder
+    // a link leads to may be another Kestra's own: it is cleaned only when it is free as well.
+    const bool alone = lock == FolderLockResult::Locked
+        && (!replacement->linkedFolder.isOpen()
+            || flock(replacement->linkedFolder.get(), LOCK_EX | LOCK_NB) == 0);
+    if (alone)
         removeStaleTemporaries(replacement->targetFolder(), replacement->targetName);
     start.replacement = std::move(replacement);
     return start;

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void killedSaveLeavesOldOrNewFile_data();
     void killedSaveLeavesOldOrNewFile();
     void onlyOwnStaleTemporariesAreRemoved();
+    void linkedFolderIsCleanedOnlyWhenFree();
     void foldersAreMadeForTheUserAlone();
     void replacedFileKeepsItsAttributes();
     void inheritedAccessListIsNotAdded();
@@ -148,6 +149,31 @@ void TestLinuxFileStore::onlyOwnStaleTemporariesAreRemoved()
     expected.sort();
     QCOMPARE(found, expected);
     QCOMPARE(contents(target), QByteArray("linked"));
+}
+
+// The folder a link leads to may be where another Kestra keeps its own settings: while that one
+// holds the folder's lock, its temporaries are not stale.
+void TestLinuxFileStore::linkedFolderIsCleanedOnlyWhenFree()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("dotfiles")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("config")));
+    const QString target = makeFile("[Cal]\nWidth=5\n", QStringLiteral("dotfiles/Kestra.ini"));
+    const QString temporary
+        = makeFile("another save's", QStringLiteral("dotfiles/.Kestra.ini.kestra-a1B2c3"));
+    const QString link = path(QStringLiteral("config/Kestra.ini"));
+    QVERIFY(QFile::link(target, link));
+
+    const int folder = open(QFile::encodeName(path(QStringLiteral("dotfiles"))).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QCOMPARE(flock(folder, LOCK_EX), 0);
+    iniFile(link).writeInteger("Cal", "Width", 7);
+    QVERIFY(QFile::exists(temporary));
+    close(folder);
+
+    iniFile(link).writeInteger("Cal", "Width", 8);
+    QVERIFY(!QFile::exists(temporary));
+    QCOMPARE(contents(target), QByteArray("[Cal]\nWidth=8\n"));
 }
 
 void TestLinuxFileStore::foldersAreMadeForTheUserAlone()
