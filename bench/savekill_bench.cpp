@@ -2,7 +2,7 @@
 // save writing one generation number into all sixteen keys, and is killed with SIGKILL after a
 // random pause. After each kill the folder is checked before anything else touches it: a corrupt
 // file is one that cannot be read or whose keys are not all of one save; a leftover is any entry
-// beside the file. The next child's first save cleans up; the last check follows one more save.
+// beside the file; a kill that left one is followed by a save, after which nothing may be left.
 //
 //     savekill_bench <empty folder> <kills> [unnamed|named]
 //
@@ -124,6 +124,7 @@ int main(int argc, char *argv[])
 
     int corrupt = 0;
     int withLeftovers = 0;
+    int survivedTheNextSave = 0;
     int savesFailed = 0;
     std::array<int, Stages> killedAt {};
     long generation = 1;
@@ -147,8 +148,12 @@ int main(int argc, char *argv[])
         generation += shared->saves - savesBefore + 1;
         if (!isWhole(file))
             ++corrupt;
-        if (leftovers(folder) > 0)
+        if (leftovers(folder) > 0) {
             ++withLeftovers;
+            save(file, generation++);
+            if (leftovers(folder) > 0)
+                ++survivedTheNextSave;
+        }
     }
     save(file, generation);
     const int leftAtEnd = leftovers(folder);
@@ -161,6 +166,7 @@ int main(int argc, char *argv[])
             "  killed %-32s %d\n", StageNames[std::size_t(stage)], killedAt[std::size_t(stage)]);
     std::printf("corrupt files after a kill: %d\n", corrupt);
     std::printf("kills that left a temporary until the next save: %d\n", withLeftovers);
+    std::printf("temporaries still there after the next save: %d\n", survivedTheNextSave);
     std::printf("entries beside the file after the last save: %d\n", leftAtEnd);
-    return corrupt == 0 && leftAtEnd == 0 && savesFailed == 0 ? 0 : 1;
+    return corrupt == 0 && survivedTheNextSave == 0 && leftAtEnd == 0 && savesFailed == 0 ? 0 : 1;
 }
