@@ -99,7 +99,7 @@ void TestHelpViewer::followsLinksWithinTheDocument()
     HelpViewer *viewer = helpViewer();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QVERIFY(inView(viewer, QStringLiteral("Contents")));
-    emit viewer->anchorClicked(QUrl(QStringLiteral("#context2")));
+    Q_EMIT viewer->anchorClicked(QUrl(QStringLiteral("#context2")));
     QTRY_VERIFY(inView(viewer, QStringLiteral("Second topic")));
     QCOMPARE(viewer->filePath(), m_fixture);
 }
