@@ -71,7 +71,6 @@ void TestHelpViewer::opensAtTheContentsTopic()
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QVERIFY(viewer->isWindow());
-    QVERIFY(viewer->showsDocument());
     QCOMPARE(viewer->filePath(), m_fixture);
     QCOMPARE(viewer->context(), 1);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Fixture Help"));
@@ -110,13 +109,13 @@ void TestHelpViewer::reportsAMissingFile()
     showHelp(missing, 1);
     HelpViewer *viewer = helpViewer();
     QVERIFY(viewer->isVisible());
-    QVERIFY(!viewer->showsDocument());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Help"));
     QCOMPARE(
         viewer->toPlainText(), QStringLiteral("The help file %1 cannot be found.").arg(missing));
 
     // The file may turn up later; the same window then shows it.
     showHelp(m_fixture, 1);
-    QVERIFY(viewer->showsDocument());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Fixture Help"));
     QVERIFY(viewer->toPlainText().startsWith(QStringLiteral("Contents")));
 }
 
