@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto fromUdev = mediaIdOfUdevProperties(
         {{"ID_FS_TYPE", "vfat"}, {"ID_FS_LABEL_ENC", udevEncoded(label)}});
     check(fromUdev && fromUdev->volumeLabel == recordLabel(label));
-    if (label.find('\n') == std::string_view::npos && label.find('\0') == std::string_view::npos) {
+    // libblkid ends an entry's opening tag at its first '>', and its values at a zero byte.
+    if (label.find_first_of(std::string_view("\n>\0", 3)) == std::string_view::npos) {
         std::ofstream(cache.file, std::ios::binary | std::ios::trunc)
             << "<device DEVNO=\"0x801\" TIME=\"" << std::time(nullptr)
             << ".0\" LABEL=" << blkidQuoted(label) << " TYPE=\"vfat\">" << cache.device.string()
