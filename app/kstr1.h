@@ -39,6 +39,8 @@ public:
 
     const MainWindowState &state() const { return m_state; }
     const CalendarModel &calendar() const { return m_calendar; }
+    // Whether the first appearance's steps have all run. The tests and benchmarks of the window
+    // wait for it rather than for a caption: each step writes its own, none marks the last.
     bool isActivated() const { return m_activated; }
 
     // For the end of the session or a termination signal: saves the settings once, reports a
@@ -49,18 +51,29 @@ public:
     bool endingSaveFailed() const { return m_ending && !m_endingSaved; }
 
     // Start-up and the main window (kstr1.cpp)
+    // Fills every panel at the window's first appearance, each step with its panel's handlers.
     void FormActivate();
+    // On each tick of the window's timer: the month, year and clock captions follow the time.
     void Timer1Timer();
+    // Writes the month, the year and the time again.
     void RefreshCaptions();
+    // Opens the time dialog, then shows the time it leaves.
     void Button2Click();
 
     // Calendar panel (calendarhandlers.cpp)
+    // Shows the next month.
     void SpinButton1UpClick();
+    // Shows the next month, as the month spin button's up arrow does.
     void SpeedButton1Click();
+    // Shows the previous month.
     void SpinButton1DownClick();
+    // Shows the same month of the next year.
     void SpeedButton2Click();
+    // Goes back to the start date and a fresh bankroll, and clears the dice result.
     void SpeedButton3Click();
+    // Names the month in the next language.
     void SpinButton2UpClick();
+    // Names the month in the previous language.
     void SpinButton2DownClick();
     // Turns the calendar's first column to the next weekday.
     void BitBtn7Click();
@@ -68,14 +81,21 @@ public:
     // System information panel (systempanelhandlers.cpp)
     // Shows the geometry and volume serial of the current drive in a message box.
     void BitBtn1Click();
+    // Shows the drive's space in bytes.
     void RadioButton1Click();
+    // Shows the drive's space in kilobytes.
     void RadioButton2Click();
+    // Shows the drive's space in megabytes.
     void RadioButton3Click();
+    // Makes the chosen drive current and reports it, with the processor, memory and pie.
     void ListBox1Click();
 
     // Settings file (settings.cpp)
+    // Reads the settings file once, at the first appearance.
     void ApplySettings();
+    // Writes all the settings in one replacement of the file.
     void SaveSettings();
+    // Saves the settings as the window closes.
     void FormClose();
 
     // Appearance and help commands (appearancehandlers.cpp)
@@ -99,6 +119,7 @@ public:
     void BitBtn11Click();
 
     // Craps game (crapshandlers.cpp)
+    // Rolls the dice once and writes the call, the bet and the result.
     void Button1Click();
 
 protected:

@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
 
     const LinuxSystem system;
     TForm1 form(system.services());
-    showApplicationTitle(form, QStringLiteral("Kestra v1.1"));
+    showApplicationTitle(form, QStringLiteral(KESTRA_TITLE));
     const SessionEnd sessionEnd(form);
     form.showMaximized();
     const int exitCode = application.exec();

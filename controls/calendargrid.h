@@ -34,7 +34,8 @@ public:
     // Setting the colour already shown changes nothing, so the grid keeps following.
     void setFontColor(const QColor &color);
 
-    // The day of the shown month in the cell at a point, or 0 outside the month's cells.
+    // The day of the shown month in the cell at a point, or 0 outside the month's cells: the hit
+    // test of a click, public as QAbstractItemView::indexAt is, so a caller can find a day's cell.
     int dayAt(QPoint position) const;
 
     QSize sizeHint() const override;

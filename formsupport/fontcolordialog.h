@@ -29,7 +29,6 @@ public:
     QFont currentFont() const;
     QColor currentColor() const;
     void setCurrentColor(const QColor &color);
-    QFontDialog *fontChooser() const { return m_fontChooser; }
 
 private:
     QFontDialog *m_fontChooser;

@@ -52,7 +52,6 @@ void HelpViewer::openAt(const QString &filePath, int context)
         return;
     }
     setHtml(QString::fromUtf8(file.readAll()));
-    m_showsDocument = true;
     const QString title = documentTitle();
     setWindowTitle(title.isEmpty() ? tr("Help") : title);
     // Before the window is shown this takes effect when it appears.
@@ -61,7 +60,6 @@ void HelpViewer::openAt(const QString &filePath, int context)
 
 void HelpViewer::showProblem(const QString &problem)
 {
-    m_showsDocument = false;
     setPlainText(problem.arg(QDir::toNativeSeparators(m_filePath)));
     setWindowTitle(tr("Help"));
 }

@@ -18,8 +18,6 @@ public:
 
     const QString &filePath() const { return m_filePath; }
     int context() const { return m_context; }
-    // False while the window reports a file it could not read.
-    bool showsDocument() const { return m_showsDocument; }
 
     static QString anchorOf(int context);
 
@@ -29,7 +27,6 @@ private:
 
     QString m_filePath;
     int m_context = 0;
-    bool m_showsDocument = false;
 };
 
 // Shows the help file at the context in the program's one help window, made on the first call

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <fstream>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -171,9 +172,13 @@ std::optional<struct statvfs> volumeStatus(LiveDriveMap &liveMap, int driveNumbe
 
 } // namespace
 
-LinuxDriveQueries::LinuxDriveQueries(const std::filesystem::path &rootFolder)
+LinuxDriveQueries::LinuxDriveQueries(
+    const std::filesystem::path &rootFolder, UdevPropertiesReader udevProperties)
     : m_map(LiveDriveMap::ofRootFolder(rootFolder))
+    , m_udevProperties(std::move(udevProperties))
 {
+    if (!m_udevProperties && rootFolder == "/")
+        m_udevProperties = libudevProperties;
 }
 
 DriveType LinuxDriveQueries::GetDriveType(int driveIndex) const
@@ -240,13 +245,19 @@ bool LinuxDriveQueries::GetMediaId(int driveNumber, TMediaId &info) const
     // What udev recorded is there for every user and opens no device; the device itself answers
     // for the drives udev leaves out (floppies) where it can be opened; libblkid's cache comes
     // last, as only a probe of the administrator's brings it up to date.
-    if (auto recorded = udevMediaId(rootFolder(), drive->deviceNumber)) {
-        info = *recorded;
-        return true;
+    if (m_udevProperties) {
+        if (auto recorded = mediaIdOfUdevProperties(m_udevProperties(drive->deviceNumber))) {
+            info = *recorded;
+            return true;
+        }
     }
-    if (probeMediaId(rootFolder() / "dev" / drive->blockName, info))
+    const std::filesystem::path device = rootFolder() / "dev" / drive->blockName;
+    if (probeMediaId(device, info))
         return true;
-    if (auto cached = blkidCacheMediaId(rootFolder(), drive->deviceNumber)) {
+    // The machine's cache is libblkid's to find; below another root, that root's.
+    const std::string cacheFile
+        = rootFolder() == "/" ? std::string() : (rootFolder() / "run/blkid/blkid.tab").string();
+    if (auto cached = blkidCacheMediaId(device, cacheFile)) {
         info = *cached;
         return true;
     }

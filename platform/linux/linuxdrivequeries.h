@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drivequeries.h"
+#include "publishedmediaid.h"
 
 #include <filesystem>
 #include <memory>
@@ -10,14 +11,16 @@ class LiveDriveMap;
 // The drive queries over the drive map of DriveMap, shared by everyone who asks about the same
 // root folder. Geometry comes from the kernel: heads and sectors per track from HDIO_GETGEO where
 // the device node opens, else (for a user who may not open it) the usual 255 and 63 over the
-// size that sysfs gives every user. The media ID comes from udev's database, the device itself,
-// or libblkid's cache.
+// size that sysfs gives every user. The media ID comes from udev, the device itself, or
+// libblkid's cache.
 class LinuxDriveQueries : public DriveQueries
 {
 public:
-    // rootFolder holds proc/, sys/, dev/ and run/, and the mount points below it; production
-    // passes "/".
-    explicit LinuxDriveQueries(const std::filesystem::path &rootFolder = "/");
+    // rootFolder holds proc/, sys/ and dev/, and the mount points below it; production passes
+    // "/". udevProperties answers for udev; without one, libudev answers under "/" and nothing
+    // answers under any other root, as libudev knows only the machine's own devices.
+    explicit LinuxDriveQueries(
+        const std::filesystem::path &rootFolder = "/", UdevPropertiesReader udevProperties = {});
 
     DriveType GetDriveType(int driveIndex) const override;
     bool IsCdRomDrive(int driveIndex) const override;
@@ -30,4 +33,5 @@ private:
     const std::filesystem::path &rootFolder() const;
 
     std::shared_ptr<LiveDriveMap> m_map;
+    UdevPropertiesReader m_udevProperties;
 };

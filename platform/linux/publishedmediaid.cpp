@@ -2,35 +2,16 @@
 
 #include "mediaidprobe.h"
 
+#include <blkid/blkid.h>
+#include <libudev.h>
 #include <sys/sysmacros.h>
 
-#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
-#include <utility>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string fileText(const fs::path &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The lines of a text, without their ends.
-template<typename Visit>
-void forEachLine(std::string_view text, Visit visit)
-{
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        visit(text.substr(0, end));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-}
 
 int hexValue(char c)
 {
@@ -43,7 +24,7 @@ int hexValue(char c)
     return -1;
 }
 
-// udev writes the bytes of a label that are not plain as "\xNN".
+// udev writes the bytes of an encoded label that are not plain as "\xNN".
 std::string udevDecoded(std::string_view text)
 {
     std::string decoded;
@@ -76,104 +57,63 @@ std::optional<dev_t> deviceNumberOf(std::string_view text)
     return makedev(major, minor);
 }
 
-// The NAME="value" attributes of a line of libblkid's cache, "<device DEVNO="0x801" TYPE="vfat"
-// ...>/dev/sda1</device>", in order, up to the end of the opening tag. A value keeps a quote or
-// a backslash of its own behind a backslash.
-std::vector<std::pair<std::string_view, std::string>> attributesOf(std::string_view line)
+std::string_view valueOf(const UdevProperties &properties, std::string_view name)
 {
-    std::vector<std::pair<std::string_view, std::string>> attributes;
-    const std::string_view opening = "<device ";
-    if (!line.starts_with(opening))
-        return attributes;
-    std::size_t at = opening.size();
-    for (;;) {
-        at = line.find_first_not_of(' ', at);
-        const std::size_t equals = line.find("=\"", at);
-        if (at == std::string_view::npos || line[at] == '>' || equals == std::string_view::npos)
-            break;
-        std::string value;
-        std::size_t end = equals + 2;
-        for (; end < line.size() && line[end] != '"'; ++end) {
-            if (line[end] == '\\' && end + 1 < line.size())
-                ++end;
-            value += line[end];
-        }
-        if (end >= line.size())
-            break;
-        attributes.emplace_back(line.substr(at, equals - at), std::move(value));
-        at = end + 1;
-    }
-    return attributes;
+    const auto found = properties.find(name);
+    return found == properties.end() ? std::string_view() : std::string_view(found->second);
 }
 
 } // namespace
 
-std::optional<TMediaId> mediaIdOfUdevEntry(std::string_view entry)
+UdevProperties libudevProperties(const std::string &deviceNumber)
 {
-    std::string_view type;
-    std::string_view uuid;
-    std::string_view label;
-    std::string_view encodedLabel;
-    forEachLine(entry, [&](std::string_view line) {
-        const std::pair<std::string_view, std::string_view *> properties[] = {
-            {"E:ID_FS_TYPE=", &type},
-            {"E:ID_FS_UUID=", &uuid},
-            {"E:ID_FS_LABEL=", &label},
-            {"E:ID_FS_LABEL_ENC=", &encodedLabel},
-        };
-        for (const auto &[property, value] : properties) {
-            if (line.starts_with(property))
-                *value = line.substr(property.size());
-        }
-    });
+    UdevProperties properties;
+    const std::optional<dev_t> number = deviceNumberOf(deviceNumber);
+    if (!number)
+        return properties;
+    const std::unique_ptr<udev, decltype(&udev_unref)> context(udev_new(), udev_unref);
+    if (!context)
+        return properties;
+    const std::unique_ptr<udev_device, decltype(&udev_device_unref)> device(
+        udev_device_new_from_devnum(context.get(), 'b', *number), udev_device_unref);
+    if (!device)
+        return properties;
+    for (const char *name : {"ID_FS_TYPE", "ID_FS_UUID", "ID_FS_LABEL", "ID_FS_LABEL_ENC"}) {
+        if (const char *value = udev_device_get_property_value(device.get(), name))
+            properties.emplace(name, value);
+    }
+    return properties;
+}
+
+std::optional<TMediaId> mediaIdOfUdevProperties(const UdevProperties &properties)
+{
+    const std::string_view type = valueOf(properties, "ID_FS_TYPE");
+    const std::string_view uuid = valueOf(properties, "ID_FS_UUID");
     if (type.empty() && uuid.empty())
         return std::nullopt;
     // The plain label has its blanks and odd characters replaced; the encoded one keeps them.
-    const std::string trueLabel
-        = encodedLabel.empty() ? std::string(label) : udevDecoded(encodedLabel);
-    return mediaIdOf(type, uuid, trueLabel);
-}
-
-std::optional<TMediaId> mediaIdOfBlkidCache(std::string_view cache, std::string_view deviceNumber)
-{
-    const std::optional<dev_t> wanted = deviceNumberOf(deviceNumber);
-    if (!wanted)
-        return std::nullopt;
-    std::optional<TMediaId> found;
-    forEachLine(cache, [&](std::string_view line) {
-        std::optional<dev_t> number;
-        std::string type;
-        std::string uuid;
-        std::string label;
-        for (const auto &[name, value] : attributesOf(line)) {
-            unsigned long long devno = 0;
-            if (name == "DEVNO" && value.starts_with("0x")
-                && std::from_chars(value.data() + 2, value.data() + value.size(), devno, 16).ptr
-                    == value.data() + value.size())
-                number = static_cast<dev_t>(devno);
-            else if (name == "TYPE")
-                type = value;
-            else if (name == "UUID")
-                uuid = value;
-            else if (name == "LABEL")
-                label = value;
-        }
-        if (!found && number == wanted && (!type.empty() || !uuid.empty()))
-            found = mediaIdOf(type, uuid, label);
-    });
-    return found;
-}
-
-std::optional<TMediaId> udevMediaId(
-    const std::filesystem::path &rootFolder, const std::string &deviceNumber)
-{
-    if (!deviceNumberOf(deviceNumber))
-        return std::nullopt;
-    return mediaIdOfUdevEntry(fileText(rootFolder / "run/udev/data" / ("b" + deviceNumber)));
+    const std::string_view encodedLabel = valueOf(properties, "ID_FS_LABEL_ENC");
+    const std::string label = encodedLabel.empty() ? std::string(valueOf(properties, "ID_FS_LABEL"))
+                                                   : udevDecoded(encodedLabel);
+    return mediaIdOf(type, uuid, label);
 }
 
 std::optional<TMediaId> blkidCacheMediaId(
-    const std::filesystem::path &rootFolder, const std::string &deviceNumber)
+    const std::string &deviceName, const std::string &cacheFile)
 {
-    return mediaIdOfBlkidCache(fileText(rootFolder / "run/blkid/blkid.tab"), deviceNumber);
+    blkid_cache opened = nullptr;
+    if (blkid_get_cache(&opened, cacheFile.empty() ? nullptr : cacheFile.c_str()) != 0 || !opened)
+        return std::nullopt;
+    const std::unique_ptr<blkid_struct_cache, decltype(&blkid_put_cache)> cache(
+        opened, blkid_put_cache);
+    const auto tag = [&](const char *name) {
+        const std::unique_ptr<char, decltype(&std::free)> value(
+            blkid_get_tag_value(cache.get(), name, deviceName.c_str()), std::free);
+        return value ? std::string(value.get()) : std::string();
+    };
+    const std::string type = tag("TYPE");
+    const std::string uuid = tag("UUID");
+    if (type.empty() && uuid.empty())
+        return std::nullopt;
+    return mediaIdOf(type, uuid, tag("LABEL"));
 }

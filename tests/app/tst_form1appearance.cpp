@@ -173,7 +173,7 @@ void TestForm1Appearance::fontCommand()
         auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         opened = dialog->heldFont();
-        dialog->fontChooser()->setCurrentFont(chosen);
+        dialog->findChild<QFontDialog *>()->setCurrentFont(chosen);
         dialog->reject();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
@@ -185,7 +185,7 @@ void TestForm1Appearance::fontCommand()
         auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         opened = dialog->heldFont();
-        dialog->fontChooser()->setCurrentFont(chosen);
+        dialog->findChild<QFontDialog *>()->setCurrentFont(chosen);
         dialog->setCurrentColor(QColor(0, 0, 128));
         dialog->accept();
     });

@@ -24,9 +24,9 @@ void TestHelpFile::findsTheProjectHelp()
     QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
     showHelp(path, 1);
     HelpViewer *viewer = helpViewer();
-    QVERIFY(viewer->showsDocument());
+    // The title the help gives itself, with the program's version.
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Kestra v1.1 Help"));
     QVERIFY(anchorsOf(*viewer->document()).contains(QStringLiteral("context1")));
-    QVERIFY(!viewer->windowTitle().isEmpty());
 }
 
 void TestHelpFile::projectHelpLinksResolve()

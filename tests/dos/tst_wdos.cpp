@@ -65,7 +65,7 @@ class TestWDos : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void propertiesInDeclarationOrder();
     void newInstanceIsZeroed();
     void storageKeepsWhatIsWritten();

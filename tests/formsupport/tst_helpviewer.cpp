@@ -71,7 +71,6 @@ void TestHelpViewer::opensAtTheContentsTopic()
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QVERIFY(viewer->isWindow());
-    QVERIFY(viewer->showsDocument());
     QCOMPARE(viewer->filePath(), m_fixture);
     QCOMPARE(viewer->context(), 1);
     QCOMPARE(viewer->windowTitle(), QStringLiteral("Fixture Help"));
@@ -99,7 +98,7 @@ void TestHelpViewer::followsLinksWithinTheDocument()
     HelpViewer *viewer = helpViewer();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     QVERIFY(inView(viewer, QStringLiteral("Contents")));
-    emit viewer->anchorClicked(QUrl(QStringLiteral("#context2")));
+    Q_EMIT viewer->anchorClicked(QUrl(QStringLiteral("#context2")));
     QTRY_VERIFY(inView(viewer, QStringLiteral("Second topic")));
     QCOMPARE(viewer->filePath(), m_fixture);
 }
@@ -110,13 +109,13 @@ void TestHelpViewer::reportsAMissingFile()
     showHelp(missing, 1);
     HelpViewer *viewer = helpViewer();
     QVERIFY(viewer->isVisible());
-    QVERIFY(!viewer->showsDocument());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Help"));
     QCOMPARE(
         viewer->toPlainText(), QStringLiteral("The help file %1 cannot be found.").arg(missing));
 
     // The file may turn up later; the same window then shows it.
     showHelp(m_fixture, 1);
-    QVERIFY(viewer->showsDocument());
+    QCOMPARE(viewer->windowTitle(), QStringLiteral("Fixture Help"));
     QVERIFY(viewer->toPlainText().startsWith(QStringLiteral("Contents")));
 }
 

@@ -19,14 +19,18 @@ void TestLabelSizes::labelsGrowToTheirTextOnly_data()
     QTest::addColumn<bool>("wordWrap");
     QTest::addColumn<QSize>("stored");
     QTest::addColumn<bool>("grows");
-    QTest::newRow("fits") << "Set" << "" << false << QSize(200, 40) << false;
-    QTest::newRow("too narrow") << "Hours 00-23" << "" << false << QSize(20, 40) << true;
-    QTest::newRow("too low") << "Set" << "" << false << QSize(200, 2) << true;
+    QTest::newRow("fits") << "Set"
+                          << "" << false << QSize(200, 40) << false;
+    QTest::newRow("too narrow") << "Hours 00-23"
+                                << "" << false << QSize(20, 40) << true;
+    QTest::newRow("too low") << "Set"
+                             << "" << false << QSize(200, 2) << true;
     // The width measured in the style sheet's font, not the form's.
-    QTest::newRow("style sheet font") << "Hours 00-23" << "font: bold 40px \"Arial\";" << false
-                                      << QSize(120, 18) << true;
-    QTest::newRow("word-wrapped") << "Free memory of the machine" << "" << true << QSize(40, 4)
-                                  << true;
+    QTest::newRow("style sheet font")
+        << "Hours 00-23"
+        << "font: bold 40px \"Arial\";" << false << QSize(120, 18) << true;
+    QTest::newRow("word-wrapped") << "Free memory of the machine"
+                                  << "" << true << QSize(40, 4) << true;
 }
 
 void TestLabelSizes::labelsGrowToTheirTextOnly()

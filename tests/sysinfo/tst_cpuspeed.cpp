@@ -8,7 +8,7 @@ class TestCpuSpeed : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void arithmetic_data();
     void arithmetic();
     void text_data();

@@ -22,7 +22,7 @@ class TestDriveKind : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void classifies_data();
     void classifies();
     void indexOutsideLettersIsInvalid();

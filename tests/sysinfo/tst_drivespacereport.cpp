@@ -44,7 +44,7 @@ class TestDriveSpaceReport : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void reportText_data();
     void reportText();
     void freePercent_data();

@@ -10,7 +10,7 @@ class TestFreeMemoryText : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void text_data();
     void text();
     void integerDigitsWithAnotherSeparator();

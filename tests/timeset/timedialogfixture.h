@@ -46,7 +46,7 @@ class TimeDialogFixture : public QObject
 protected:
     FakeDos m_dos;
 
-private slots:
+private Q_SLOTS:
     void initTestCase() { initWidgetResources(); }
 
     void init()

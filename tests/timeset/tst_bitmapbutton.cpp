@@ -28,7 +28,7 @@ class TestBitmapButton : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void glyphAndCaptionPlaces_data();
     void glyphAndCaptionPlaces();
     void propertiesSignalTheirChanges();

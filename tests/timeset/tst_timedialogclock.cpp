@@ -46,7 +46,7 @@ class TestTimeDialogClock : public TimeDialogFixture
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void opensWithTheClock();
     void listsThePathEntries_data();
     void listsThePathEntries();

@@ -14,7 +14,7 @@ class TestTimeDialogLayout : public TimeDialogFixture
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void layout_data();
     void layout();
     void fonts_data();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/publishedmediaid.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <memory>
 
 // Root folders with proc/ and sys/ as the drive readers see them, written by the tests.
 
@@ -59,7 +62,7 @@ inline const char FloppyMountTable[] = R"(22 1 8:1 / / rw,relatime shared:1 - ex
 23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw
 )";
 
-// A root folder with proc/ and sys/ written by the test.
+// A root folder with proc/ and sys/ written by the test; udev knows what the test published.
 class FixtureTree
 {
 public:
@@ -116,6 +119,23 @@ public:
         disk("loop1", "7:1", 500000, false);
     }
 
+    // What udev holds for the block device numbered "major:minor".
+    void publishUdev(const std::string &deviceNumber, const UdevProperties &properties)
+    {
+        (*m_udev)[deviceNumber] = properties;
+    }
+
+    // udev as the test published it, for LinuxDriveQueries.
+    UdevPropertiesReader udev() const
+    {
+        return [database = m_udev](const std::string &deviceNumber) {
+            const auto found = database->find(deviceNumber);
+            return found == database->end() ? UdevProperties() : found->second;
+        };
+    }
+
 private:
     QTemporaryDir m_folder;
+    std::shared_ptr<std::map<std::string, UdevProperties>> m_udev
+        = std::make_shared<std::map<std::string, UdevProperties>>();
 };

@@ -30,7 +30,7 @@ protected:
     QString m_root;
     FakeDosDriveLetters m_drives;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         // A zone five hours west of UTC without summer time, so local and UTC differ.

@@ -68,7 +68,7 @@ class TestLinuxDosClock : public LinuxDosFixture
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void clockReads();
     void setTimeKeepsTheDate();
     void setDateKeepsTheTime();

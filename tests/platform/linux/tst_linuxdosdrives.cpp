@@ -28,7 +28,7 @@ class TestLinuxDosDrives : public LinuxDosFixture
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void currentDriveAndDirectory_data();
     void currentDriveAndDirectory();
     void selectDriveRemembersEachDrivesDirectory();

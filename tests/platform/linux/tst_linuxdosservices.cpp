@@ -10,7 +10,7 @@ class TestLinuxDosServices : public LinuxDosFixture
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void versionOfRelease_data();
     void versionOfRelease();
     void flagsStartOffAndKeepWhatIsSet();

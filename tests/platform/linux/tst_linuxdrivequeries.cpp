@@ -1,3 +1,4 @@
+#include "platform/linux/blkidcache.h"
 #include "platform/linux/drivefixture.h"
 #include "platform/linux/linuxdrivequeries.h"
 
@@ -293,19 +294,21 @@ void TestLinuxDriveQueries::mediaIdPublishedToEveryUser()
 {
     FixtureTree tree;
     tree.desktop();
-    // No device nodes: only what udev and libblkid's cache published.
-    tree.write("run/udev/data/b259:2",
-        "S:disk/by-uuid/4e1f7c9a-58b2-4c3e-9d6f-0a1b2c3d4e5f\nE:ID_FS_UUID=4e1f7c9a-58b2-4c3e-"
-        "9d6f-0a1b2c3d4e5f\nE:ID_FS_TYPE=ext4\nE:ID_FS_LABEL=Debian_root\n"
-        "E:ID_FS_LABEL_ENC=Debian\\x20root\nG:systemd\n");
+    // Devices that hold nothing to probe: only what udev and libblkid's cache published.
+    tree.publishUdev("259:2",
+        {{"ID_FS_UUID", "4e1f7c9a-58b2-4c3e-9d6f-0a1b2c3d4e5f"}, {"ID_FS_TYPE", "ext4"},
+            {"ID_FS_LABEL", "Debian_root"}, {"ID_FS_LABEL_ENC", "Debian\\x20root"}});
+    // The home partition is in libblkid's cache only.
+    tree.makeFolder("dev");
+    const QString homeDevice = QString::fromStdString((tree.root() / "dev/nvme0n1p3").string());
+    makeDeviceStandIn(homeDevice);
     tree.write("run/blkid/blkid.tab",
-        QByteArray("<device DEVNO=\"0x") + QByteArray::number(quint64(makedev(259, 3)), 16)
-            + "\" TIME=\"1700000000.1\" LABEL=\"home\" UUID=\"0a1b2c3d-0000-4000-8000-"
-              "000000000001\" TYPE=\"ext4\">/dev/nvme0n1p3</device>\n");
+        blkidCacheLine(homeDevice,
+            "LABEL=\"home\" UUID=\"0a1b2c3d-0000-4000-8000-000000000001\" TYPE=\"ext4\""));
     // udev knows the stick's partition table but not its file system: the device is probed.
-    tree.write("run/udev/data/b8:1", "E:ID_PART_ENTRY_NUMBER=1\n");
+    tree.publishUdev("8:1", {{"ID_PART_ENTRY_NUMBER", "1"}});
     tree.write("dev/sda1", fatImage());
-    const LinuxDriveQueries queries(tree.root());
+    const LinuxDriveQueries queries(tree.root(), tree.udev());
 
     TMediaId root;
     QVERIFY(queries.GetMediaId(3, root));

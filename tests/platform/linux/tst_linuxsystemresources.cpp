@@ -20,7 +20,7 @@ class TestLinuxSystemResources : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void resources_data();
     void resources();
 };
