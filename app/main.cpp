@@ -5,6 +5,7 @@
 
 #include "controls/glyphicons.h"
 #include "controls/widgetaccessibility.h"
+#include "formsupport/stablepalettestyle.h"
 #include "platform/regionalsettings.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());
     initWidgetResources();
     initWidgetAccessibility();
+    installStablePaletteStyle();
 
     const LinuxSystem system;
     TForm1 form(system.services());

@@ -22,6 +22,7 @@
 
 #include "controls/glyphicons.h"
 #include "formsupport/handlerguard.h"
+#include "formsupport/stablepalettestyle.h"
 #include "platform/clock.h"
 
 #include <QAbstractButton>
@@ -132,6 +133,7 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     initWidgetResources();
+    installStablePaletteStyle();
     const int rounds = argc > 1 ? std::max(2, atoi(argv[1])) : 3;
     const int idleSeconds = argc > 2 ? std::max(0, atoi(argv[2])) : 35;
     QStringList only;

@@ -132,6 +132,9 @@ DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<Bloc
     if (rootMount != mounts.end()) {
         const BlockDevice *device = blockDeviceOf(*rootMount, devices);
         root = mountedDrive(*rootMount, device);
+        // Only A and B are floppy drives: a root file system on a floppy disk answers on C as
+        // the removable disk it is, and the floppy drive itself keeps its own letter.
+        root.floppy = false;
         if (device)
             lettered.insert(device->name);
         else

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void floppyFormats_data();
     void floppyFormats();
     void emptyFloppyDriveIsAFloppy();
+    void floppyOnlyOnAAndB_data();
+    void floppyOnlyOnAAndB();
     void mediaIdOfVolume();
     void mediaIdPublishedToEveryUser();
     void diskSpaceUnderRootFolder();
@@ -264,6 +266,46 @@ void TestLinuxDriveQueries::emptyFloppyDriveIsAFloppy()
         std::string("Not found Drive A is a Floppy disk "));
     QCOMPARE(DriveDetailText(queries, 1),
         std::string("Cyls=80 Heads=2 sec/trk=18 total sectors=2880 Serial No is 0"));
+}
+
+void TestLinuxDriveQueries::floppyOnlyOnAAndB_data()
+{
+    QTest::addColumn<QByteArray>("rootMount");
+    QTest::addColumn<QString>("floppyName");
+    QTest::addColumn<QByteArray>("floppyNumber");
+
+    QTest::newRow("root on a disk in A, by number")
+        << QByteArray("1 0 2:0 / / rw - vfat /dev/fd0 rw\n") << "fd0" << QByteArray("2:0");
+    QTest::newRow("root on a disk in B, by name")
+        << QByteArray("1 0 0:30 / / rw - vfat /dev/fd1 rw\n") << "fd1" << QByteArray("2:1");
+    // A floppy drive whose device number is that of the root's partition.
+    QTest::newRow("floppy drive with the root's number")
+        << QByteArray(RootOnFirstPartition) << "fd0" << QByteArray("8:1");
+}
+
+void TestLinuxDriveQueries::floppyOnlyOnAAndB()
+{
+    QFETCH(QByteArray, rootMount);
+    QFETCH(QString, floppyName);
+    QFETCH(QByteArray, floppyNumber);
+
+    FixtureTree tree;
+    tree.mountTable(rootMount);
+    tree.disk(floppyName, floppyNumber, 2880, true);
+    const LinuxDriveQueries queries(tree.root());
+
+    const int floppyIndex = floppyName == "fd0" ? 0 : 1;
+    QCOMPARE(int(DriveKind(queries, floppyIndex)), int(dkFloppy));
+    QCOMPARE(DriveDetailText(queries, floppyIndex + 1),
+        std::string("Cyls=80 Heads=2 sec/trk=18 total sectors=2880 Serial No is 0"));
+
+    // C is the root, which is no floppy drive: its parameters and its kind say the same.
+    TDeviceParams params;
+    QVERIFY(queries.GetDeviceParams(2, params));
+    QCOMPARE(int(params.deviceType), 5);
+    QCOMPARE(int(DriveKind(queries, 2)), int(dkRemovable));
+    QCOMPARE(DriveDetailText(queries, 3),
+        std::string("Cyls=0 Heads=255 sec/trk=63 total sectors=2880 Serial No is 0"));
 }
 
 void TestLinuxDriveQueries::mediaIdOfVolume()
