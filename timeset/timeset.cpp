@@ -149,8 +149,8 @@ void TTimeDialog::reportClockNotChanged()
     const QString reason = clockNotChangedReason(m_dos->lastClockWrite());
     if (reason.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-        QStringLiteral("The clock was not changed."), QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::Warning, windowTitle(), clockNotChangedMessage(), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ClockNotChangedBox"));
     box.setInformativeText(reason);
     box.exec();
