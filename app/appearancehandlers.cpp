@@ -79,9 +79,8 @@ void TForm1::BitBtn12Click()
 
 void TForm1::BitBtn13Click()
 {
+    // The dialog opens on the font last confirmed in it, whatever the calendar shows.
     FontColorDialog *dialog = fontDialog();
-    // It opens on what the calendar shows, which after a confirmation is what was confirmed.
-    dialog->setHeld(m_ui->Calendar1->font(), m_ui->Calendar1->fontColor());
     if (!dialog->choose())
         return;
     // From now on the calendar keeps its own font instead of following the window's.
@@ -94,6 +93,8 @@ FontColorDialog *TForm1::fontDialog()
     if (!FontDialog1) {
         FontDialog1 = new FontColorDialog(this);
         FontDialog1->setObjectName(QStringLiteral("FontDialog1"));
+        // Until a font is confirmed in it, it holds the layout's window font.
+        FontDialog1->setHeld(layoutFont(), palette().color(QPalette::WindowText));
     }
     return FontDialog1;
 }

@@ -156,7 +156,7 @@ void TForm1::appeared()
     if (m_appeared)
         return;
     m_appeared = true;
-    maximiseWithoutWindowManager();
+    standInForWindowManager();
     // Shown as it is, the window now knows its frame.
     continuePlacement();
     // Just after the window has appeared, whether or not anything gives it the focus, and before

@@ -141,7 +141,7 @@ private:
 
     // Placement of the window (windowplacement.cpp)
     void placeAtLayoutBounds();
-    void maximiseWithoutWindowManager();
+    void standInForWindowManager();
     QMargins frameMargins() const;
     // The client geometry of the bounds, kept on the screen they are on, with the frame the
     // window has now.
@@ -202,6 +202,13 @@ private:
     FontColorDialog *FontDialog1 = nullptr;
     QColor m_heldColor = Qt::black;
     WindowColorCodes m_colorCodes;
+    // The calendar font the settings file gave and the size it was read with.
+    struct FontAsRead
+    {
+        QFont font;
+        int size = 0;
+    };
+    std::optional<FontAsRead> m_calendarFontAsRead;
     bool m_activated = false;
     bool m_appeared = false;
     bool m_watchingWindow = false;

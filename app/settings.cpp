@@ -2,6 +2,7 @@
 #include "kstr1.h"
 #include "ui_kstr1.h"
 
+#include "formsupport/fontsize.h"
 #include "formsupport/handlerguard.h"
 #include "platform/inifile.h"
 
@@ -19,12 +20,6 @@ constexpr std::chrono::milliseconds CloseRetryPause(50);
 std::int16_t low16(std::int32_t value)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
-}
-
-// Font sizes in the file are points at the classic 96 pixels per inch, rounded as MulDiv does.
-int pointsFromPixels(int pixels)
-{
-    return (pixels * 72 + 48) / 96;
 }
 
 } // namespace
@@ -61,10 +56,10 @@ void TForm1::ApplySettings()
     // Its own face ends the calendar's use of the window font.
     QFont font = calendar->font();
     font.setFamily(QString::fromStdString(ini.readText("Font", "Name", "Error")));
-    const int points = low16(integer("Font", "Size"));
-    if (points > 0)
-        font.setPointSize(points);
+    const int size = low16(integer("Font", "Size"));
+    applyFontSize(font, size);
     calendar->setFont(font);
+    m_calendarFontAsRead = {calendar->font(), size};
     setCalendarFontColor(ColorCode(integer("Font", "Color")));
 
     setPieBackColor(ColorCode(integer("Pie", "BackColor")));
@@ -84,7 +79,10 @@ void TForm1::saveSettings(std::chrono::milliseconds lockWait)
     const CalendarGrid *calendar = m_ui->Calendar1;
     const QRect frame = frameGeometry();
     const QFont font = calendar->font();
-    const int points = font.pointSize() > 0 ? font.pointSize() : pointsFromPixels(font.pixelSize());
+    // The size read is written back as it was while the calendar keeps the font it gave.
+    const int size = m_calendarFontAsRead && m_calendarFontAsRead->font == font
+        ? m_calendarFontAsRead->size
+        : fontSizeOf(font);
     const ColorCode pie = m_ui->Gauge4->followsParentColor() ? m_colorCodes.form : m_colorCodes.pie;
 
     ini.writeInteger("Color", "Cal", m_colorCodes.calendar.code());
@@ -98,7 +96,7 @@ void TForm1::saveSettings(std::chrono::milliseconds lockWait)
     ini.writeInteger("Form", "CHeight", low16(height()));
     ini.writeInteger("Form", "CWidth", low16(width()));
     ini.writeText("Font", "Name", font.family().toStdString());
-    ini.writeInteger("Font", "Size", low16(points));
+    ini.writeInteger("Font", "Size", low16(size));
     ini.writeInteger("Font", "Color", m_colorCodes.calendarFont.code());
     ini.writeInteger("Pie", "BackColor", m_colorCodes.pieBack.code());
     ini.writeInteger("Pie", "Color", pie.code());

@@ -28,12 +28,16 @@ void TForm1::placeAtLayoutBounds()
     placeWindow({LayoutBounds, std::nullopt});
 }
 
-void TForm1::maximiseWithoutWindowManager()
+void TForm1::standInForWindowManager()
 {
     // With no window manager nobody maximises the window: it still has the frame it was shown
     // with, so it takes the screen's free area itself.
-    if (isMaximized() && frameGeometry() == m_frameWhenShown && screen())
-        setGeometry(screen()->availableGeometry().marginsRemoved(frameMargins()));
+    if (!isMaximized() || frameGeometry() != m_frameWhenShown || !screen())
+        return;
+    setGeometry(screen()->availableGeometry().marginsRemoved(frameMargins()));
+    // Nor does anything give it the keyboard focus: it takes it, so that Tab and the keys work
+    // before any click.
+    activateWindow();
 }
 
 QMargins TForm1::frameMargins() const

@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 // One piece of a Qt time format: a field such as "hh" or "AP" as written, or literal text
 // with its quotes taken off.
@@ -116,6 +119,27 @@ QString designatorAsWritten(const QString &designator, const QString &field)
     return designator;
 }
 
+// The text between the first hour field and the minutes when they follow each other: empty when
+// they touch. Nothing when the minutes do not follow, or when the text holds a letter: a word
+// such as "時" or " h " names the hour, it does not separate.
+std::optional<QString> separatorAfterHour(const QList<FormatPiece> &pieces)
+{
+    for (qsizetype index = 0; index < pieces.size(); ++index) {
+        const FormatPiece &piece = pieces.at(index);
+        if (!piece.isField || (piece.text.front() != u'h' && piece.text.front() != u'H'))
+            continue;
+        if (isMinutesField(pieces, index + 1))
+            return QString();
+        if (isField(pieces, index + 1) || !isMinutesField(pieces, index + 2))
+            return std::nullopt;
+        const QString &text = pieces.at(index + 1).text;
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+            return std::nullopt;
+        return text;
+    }
+    return std::nullopt;
+}
+
 QString twoDigits(int value)
 {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
@@ -127,7 +151,15 @@ LongTimeFormat LongTimeFormat::fromLocale(const QLocale &locale)
     if (locale.language() == QLocale::C || locale.name() == u"C") {
         return {};
     }
-    return fromPattern(locale.timeFormat(QLocale::LongFormat), locale.amText(), locale.pmText());
+    LongTimeFormat format
+        = fromPattern(locale.timeFormat(QLocale::LongFormat), locale.amText(), locale.pmText());
+    // Where the long pattern spells the hour out in words, the short one usually has the mark.
+    if (!separatorAfterHour(splitFormat(locale.timeFormat(QLocale::LongFormat)))) {
+        if (const auto separator
+            = separatorAfterHour(splitFormat(locale.timeFormat(QLocale::ShortFormat))))
+            format.separator = *separator;
+    }
+    return format;
 }
 
 LongTimeFormat LongTimeFormat::fromPattern(
@@ -137,6 +169,7 @@ LongTimeFormat LongTimeFormat::fromPattern(
     format.twelveHourClock = false;
     bool hourFound = false;
     const QList<FormatPiece> pieces = splitFormat(pattern);
+    format.separator = separatorAfterHour(pieces).value_or(format.separator);
     for (qsizetype index = 0; index < pieces.size(); ++index) {
         const FormatPiece &piece = pieces.at(index);
         if (!piece.isField) {
@@ -150,11 +183,6 @@ LongTimeFormat LongTimeFormat::fromPattern(
         } else if ((letter == u'h' || letter == u'H') && !hourFound) {
             hourFound = true;
             format.hourLeadingZero = piece.text.size() >= 2;
-            if (isMinutesField(pieces, index + 1)) {
-                format.separator.clear();
-            } else if (!isField(pieces, index + 1) && isMinutesField(pieces, index + 2)) {
-                format.separator = pieces.at(index + 1).text;
-            }
         }
     }
     return format;

@@ -13,11 +13,14 @@ struct LongTimeFormat
     QString amDesignator = QStringLiteral("am");
     QString pmDesignator = QStringLiteral("pm");
 
-    // The C/POSIX locale has no time format of its own and gives the defaults.
+    // The C/POSIX locale has no time format of its own and gives the defaults. Where the long
+    // pattern has a word between hour and minutes (Japanese "時"), the short pattern's mark
+    // separates, and without one there either the default ":".
     static LongTimeFormat fromLocale(const QLocale &locale);
     // From a Qt time format pattern such as "h:mm:ss AP" and the texts of its designators: the
     // first hour field gives the leading zero, the text between it and the minutes the
-    // separator (none when they touch); a designator field makes the clock a 12-hour one.
+    // separator (none when they touch, the default when it holds a letter); a designator field
+    // makes the clock a 12-hour one.
     static LongTimeFormat fromPattern(
         const QString &pattern, const QString &amText, const QString &pmText);
 };

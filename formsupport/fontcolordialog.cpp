@@ -41,6 +41,26 @@ QIcon swatch(const QColor &color)
     return QIcon(pixmap);
 }
 
+// The held font with what the user changed in the chooser: the chooser shows only installed
+// faces and sizes in points, so what the user left alone keeps its exact face and size.
+QFont withChanges(const QFont &held, const QFont &offered, const QFont &chosen)
+{
+    QFont font = held;
+    if (chosen.family() != offered.family())
+        font.setFamily(chosen.family());
+    if (chosen.pointSizeF() != offered.pointSizeF())
+        font.setPointSizeF(chosen.pointSizeF());
+    if (chosen.weight() != offered.weight())
+        font.setWeight(chosen.weight());
+    if (chosen.style() != offered.style())
+        font.setStyle(chosen.style());
+    if (chosen.underline() != offered.underline())
+        font.setUnderline(chosen.underline());
+    if (chosen.strikeOut() != offered.strikeOut())
+        font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
 } // namespace
 
 FontColorDialog::FontColorDialog(QWidget *parent)
@@ -98,13 +118,10 @@ bool FontColorDialog::choose()
 {
     m_fontChooser->setCurrentFont(m_font);
     setCurrentColor(m_color);
-    // The chooser knows whole points and the faces installed; a font the user left alone keeps
-    // its exact size and face.
     const QFont offered = currentFont();
     if (exec() != QDialog::Accepted)
         return false;
-    if (currentFont() != offered)
-        m_font = currentFont();
+    m_font = withChanges(m_font, offered, currentFont());
     m_color = currentColor();
     return true;
 }

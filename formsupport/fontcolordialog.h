@@ -10,7 +10,8 @@ class QFontDialog;
 // A font dialog that also offers the text colour, as the classic one did: face, style, size,
 // underline, strike-out and one of the sixteen standard colours. It holds the font and colour
 // last confirmed in it; a cancelled showing leaves both as they were, and so does a confirmed
-// one in which the user changed nothing.
+// one in which the user changed nothing. A confirmed font keeps each part of the held one that
+// the user did not change, a face the chooser cannot show included.
 class FontColorDialog : public QDialog
 {
     Q_OBJECT

@@ -26,6 +26,25 @@ void BitmapButton::setSpacing(int pixels)
     Q_EMIT spacingChanged(pixels);
 }
 
+BitmapButtonLayout bitmapButtonLayout(
+    int buttonWidth, int glyphWidth, int captionWidth, int margin, int spacing)
+{
+    // Spacing means nothing without both a glyph and a caption.
+    if (glyphWidth == 0 || captionWidth == 0)
+        spacing = 0;
+    if (margin == -1 && spacing == -1) {
+        // Margin, gap and the space after the caption all alike.
+        margin = (buttonWidth - (glyphWidth + captionWidth)) / 3;
+        spacing = margin;
+    } else if (margin == -1) {
+        margin = (buttonWidth - (glyphWidth + spacing + captionWidth) + 1) / 2;
+    } else if (spacing == -1) {
+        // The caption centred in the room between the glyph and the far edge.
+        spacing = (buttonWidth - (margin + glyphWidth) - captionWidth) / 2;
+    }
+    return {margin, spacing};
+}
+
 void BitmapButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);
@@ -46,12 +65,9 @@ void BitmapButton::paintEvent(QPaintEvent *)
     }
     const QSize glyphSize = glyph.isNull() ? QSize() : iconSize();
     const int glyphWidth = glyph.isNull() ? 0 : glyphSize.width();
-    const int gap = glyph.isNull() || caption.isEmpty() ? 0 : m_spacing;
-    int left = m_margin;
-    if (left < 0) {
-        const int captionWidth = option.fontMetrics.horizontalAdvance(caption);
-        left = (width() - (glyphWidth + gap + captionWidth)) / 2;
-    }
+    const int captionWidth = caption.isEmpty() ? 0 : option.fontMetrics.horizontalAdvance(caption);
+    const auto [left, gap]
+        = bitmapButtonLayout(width(), glyphWidth, captionWidth, m_margin, m_spacing);
     if (!glyph.isNull()) {
         const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         const QPoint corner(left, (height() - glyphSize.height()) / 2);

@@ -2,10 +2,23 @@
 
 #include <QPushButton>
 
-// A push button that places its glyph and caption as the class library's bitmap button does:
-// the glyph Margin pixels from the left edge, the caption Spacing pixels after the glyph (a
-// negative Spacing overlaps them), both centred in height. A Margin of -1 centres glyph and
-// caption together.
+// Where a bitmap button puts its glyph and caption across its width: the glyph's left edge and
+// the gap between glyph and caption.
+struct BitmapButtonLayout
+{
+    int glyphLeft = 0;
+    int gap = 0;
+};
+
+// The class library's placing of glyph and caption: the glyph Margin pixels from the left edge
+// and the caption Spacing pixels after it. A Spacing of -1 centres the caption between the
+// glyph and the far edge; a Margin of -1 centres glyph and caption together, and with a Spacing
+// of -1 as well spreads the free room evenly before, between and after them.
+BitmapButtonLayout bitmapButtonLayout(
+    int buttonWidth, int glyphWidth, int captionWidth, int margin, int spacing);
+
+// A push button that places its glyph and caption as the class library's bitmap button does
+// (bitmapButtonLayout), both centred in height.
 class BitmapButton : public QPushButton
 {
     Q_OBJECT

@@ -1,5 +1,10 @@
 #include "clocknotchanged.h"
 
+QString clockNotChangedMessage()
+{
+    return QStringLiteral("The clock was not changed.");
+}
+
 QString clockNotChangedReason(const ClockWriteOutcome &outcome)
 {
     switch (outcome.result) {

@@ -4,5 +4,8 @@
 
 #include <QString>
 
+// The message of the box that tells the user the clock kept its time.
+QString clockNotChangedMessage();
+
 // Why the clock kept its time, in words for the user; empty when the clock was set.
 QString clockNotChangedReason(const ClockWriteOutcome &outcome);

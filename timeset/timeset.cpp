@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 std::string TTimeDialog::HourText;
 std::string TTimeDialog::MinuteText;
@@ -30,6 +31,10 @@ std::string twoDigitText(int value)
         text.insert(0, 1, '0');
     return text;
 }
+
+// How often, and for how long, a showing looks for the window manager's frame.
+constexpr int FrameCheckInterval = 25;
+constexpr int FrameChecks = 20;
 
 // The system may first ask for the administrator's password; the wait shows.
 class WaitCursor
@@ -49,6 +54,8 @@ TTimeDialog::TTimeDialog(DosServices *dos, QWidget *parent, Controls controls)
     , Dos1(new TDos(dos, this))
 {
     setObjectName(QStringLiteral("TimeDialog"));
+    m_frameCheck.setInterval(FrameCheckInterval);
+    connect(&m_frameCheck, &QTimer::timeout, this, &TTimeDialog::followFrame);
     Dos1->setObjectName(QStringLiteral("Dos1"));
     if (controls == Controls::Now)
         buildControls();
@@ -88,7 +95,9 @@ void TTimeDialog::showEvent(QShowEvent *event)
     // A spontaneous show is the window coming back from the task bar, not a new showing.
     if (event->spontaneous())
         return;
-    centreOnScreen();
+    centreOnScreen(frameMargins());
+    m_frameChecksLeft = FrameChecks;
+    m_frameCheck.start();
     m_ui->OKBtn->setFocus();
     runGuarded([this] { FormActivate(); });
 }
@@ -104,14 +113,39 @@ void TTimeDialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void TTimeDialog::centreOnScreen()
+QMargins TTimeDialog::frameMargins() const
+{
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(),
+        frame.right() - inside.right(), frame.bottom() - inside.bottom()};
+}
+
+void TTimeDialog::centreOnScreen(const QMargins &frameMargins)
 {
     const QScreen *place = parentWidget() ? parentWidget()->screen() : screen();
     if (!place)
         return;
-    QRect frame = frameGeometry();
+    m_centredWithFrame = frameMargins;
+    QRect frame = geometry().marginsAdded(frameMargins);
     frame.moveCenter(place->geometry().center());
-    move(frame.topLeft());
+    setGeometry(frame.marginsRemoved(frameMargins));
+}
+
+void TTimeDialog::followFrame()
+{
+    // A window manager gives the dialog its frame only after the first showing has begun, and
+    // says so without moving it: once the frame is known the dialog is centred again by it, so
+    // that it sits where later showings do.
+    if (!isVisible() || !windowHandle() || --m_frameChecksLeft <= 0)
+        m_frameCheck.stop();
+    if (!isVisible() || !windowHandle())
+        return;
+    const QMargins known = windowHandle()->frameMargins();
+    if (known != m_centredWithFrame) {
+        centreOnScreen(known);
+        m_frameCheck.stop();
+    }
 }
 
 void TTimeDialog::FormActivate()
@@ -149,8 +183,8 @@ void TTimeDialog::reportClockNotChanged()
     const QString reason = clockNotChangedReason(m_dos->lastClockWrite());
     if (reason.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-        QStringLiteral("The clock was not changed."), QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::Warning, windowTitle(), clockNotChangedMessage(), QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ClockNotChangedBox"));
     box.setInformativeText(reason);
     box.exec();

@@ -3,6 +3,7 @@
 #include "dos/wdos.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -47,10 +48,18 @@ private:
     void CancelBtnClick();
 
     void buildControls();
-    void centreOnScreen();
+    // The outer frame centred on the screen, the frame having the given margins.
+    void centreOnScreen(const QMargins &frameMargins);
+    // The window manager's frame around the dialog as far as the dialog knows it.
+    QMargins frameMargins() const;
+    void followFrame();
     void reportClockNotChanged();
 
     std::unique_ptr<Ui::TTimeDialog> m_ui;
+    // The window manager's frame the dialog was last centred with.
+    QMargins m_centredWithFrame;
+    QTimer m_frameCheck;
+    int m_frameChecksLeft = 0;
     DosServices *m_dos;
     TDos *Dos1;
 };

@@ -144,6 +144,34 @@ std::optional<std::time_t> momentShowing(const std::tm &local, std::time_t now)
     return nearest;
 }
 
+// The wall time as a count of seconds, for comparing two of them.
+std::time_t wallSeconds(std::tm wall)
+{
+    return timegm(&wall);
+}
+
+// For a time of day the local clock skips: the clock value that shows it moved forward by the
+// length of the skip, as mktime reads such a time (02:30 on the morning the clocks jump from
+// 02:00 to 03:00 shows 03:30).
+std::optional<std::time_t> momentAfterSkip(const std::tm &local)
+{
+    std::optional<std::time_t> moment;
+    std::time_t smallestMove = 0;
+    for (const int summerTime : {-1, 0, 1}) {
+        std::tm candidate = local;
+        candidate.tm_isdst = summerTime;
+        const std::time_t seconds = std::mktime(&candidate);
+        if (seconds == static_cast<std::time_t>(-1))
+            continue;
+        const std::time_t move = wallSeconds(localTimeOf({seconds, 0})) - wallSeconds(local);
+        if (move > 0 && (!moment || move < smallestMove)) {
+            moment = seconds;
+            smallestMove = move;
+        }
+    }
+    return moment;
+}
+
 ClockWriteOutcome::Result resultOfErrno(int error)
 {
     return error == EPERM ? ClockWriteOutcome::NotPermitted : ClockWriteOutcome::Failed;
@@ -237,7 +265,9 @@ bool LinuxDosServices::setDate(int year, int month, int day)
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
-    return writeClock(local, now.tv_nsec, now);
+    // The date is a real one: a time of day that does not exist on it moves on, as it does when
+    // the clocks are put forward.
+    return writeClock(local, now.tv_nsec, now, SkippedTime::MoveForward);
 }
 
 DosTime LinuxDosServices::time() const
@@ -258,12 +288,16 @@ bool LinuxDosServices::setTime(int hour, int minute, int second, int hundredths)
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    return writeClock(local, hundredths * NanosecondsPerHundredth, now);
+    // A time of day that the clocks skip today is not one the user can have meant.
+    return writeClock(local, hundredths * NanosecondsPerHundredth, now, SkippedTime::Refuse);
 }
 
-bool LinuxDosServices::writeClock(const std::tm &local, long nanoseconds, const timespec &now)
+bool LinuxDosServices::writeClock(
+    const std::tm &local, long nanoseconds, const timespec &now, SkippedTime skipped)
 {
-    const std::optional<std::time_t> seconds = momentShowing(local, now.tv_sec);
+    std::optional<std::time_t> seconds = momentShowing(local, now.tv_sec);
+    if (!seconds && skipped == SkippedTime::MoveForward)
+        seconds = momentAfterSkip(local);
     if (!seconds)
         return refuseClockWrite(ClockWriteOutcome::NoSuchLocalTime);
     m_lastClockWrite = m_clock.write({*seconds, nanoseconds});
@@ -297,12 +331,13 @@ DosDiskFreeSpace LinuxDosServices::diskFreeSpaceOf(
 
 DosDiskFreeSpace LinuxDosServices::diskFreeSpace() const
 {
-    const std::optional<DrivePath> working = workingDrivePath();
-    if (!working)
+    // The drive that currentDrive names, the stand-in included, so that the current directory
+    // and its space are never read from two different drives.
+    const std::optional<MountedVolume> volume = m_drives.mountedVolume(currentDrive() + 1);
+    if (!volume)
         return {};
     std::error_code error;
-    const std::filesystem::space_info space
-        = std::filesystem::space(working->drive.mountPoint, error);
+    const std::filesystem::space_info space = std::filesystem::space(volume->mountPoint, error);
     if (error)
         return {};
     return diskFreeSpaceOf(space.capacity, space.available);

@@ -4,16 +4,22 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
 constexpr unsigned long AdditionsPerRound = 256;
 constexpr int TimedInstructions = 20;
 constexpr double TimerRate = 1193180.0;
-constexpr auto TrialLength = std::chrono::microseconds(100);
-constexpr auto Budget = std::chrono::microseconds(2000);
-constexpr int MostTrials = 12;
-constexpr int FewestTrials = 3;
+// About 150 microseconds at 3.5 GHz and well under a millisecond at 1 GHz: long beside the
+// clock's own reading, short beside the slices another task takes of the processor.
+constexpr unsigned long TrialRounds = 2048;
+// The trials span a few milliseconds, so that some of them fall between the slices that other
+// tasks take of the processor and after the processor has reached its working clock. Both bounds
+// hold whatever the clock does: a clock that stands still ends the trials by their count.
+constexpr int FewestTrials = 8;
+constexpr int MostTrials = 24;
+constexpr auto Span = std::chrono::milliseconds(2);
 
 // Each addition waits for the one before, so the chain runs at one addition per clock cycle
 // whatever the compiler's optimisation; the loop counter runs beside it.
@@ -52,11 +58,11 @@ void runAdditionChain(unsigned long rounds)
 #endif
 }
 
-double secondsFor(unsigned long rounds)
+double secondsFor(unsigned long rounds, const LinuxProcessorProbe::SteadyTime &now)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = now();
     runAdditionChain(rounds);
-    const auto stop = std::chrono::steady_clock::now();
+    const auto stop = now();
     return std::chrono::duration<double>(stop - start).count();
 }
 
@@ -64,71 +70,9 @@ double secondsFor(unsigned long rounds)
 
 int LinuxProcessorProbe::CpuClass() const
 {
-#if defined(__x86_64__) || defined(__i386__)
-    // On x86-64 the pushes go below the red zone, where the compiler may keep values of its own.
-#if defined(__x86_64__)
-#define STACK_POINTER "%%rsp"
-#define RED_ZONE "128"
-#else
-#define STACK_POINTER "%%esp"
-#define RED_ZONE "0"
-#endif
-    unsigned long pushed = 0;
-    unsigned long stack = 0;
-    asm volatile("add $-" RED_ZONE ", " STACK_POINTER "\n\t"
-                 "push " STACK_POINTER "\n\t"
-                 "pop %[pushed]\n\t"
-                 "mov " STACK_POINTER ", %[stack]\n\t"
-                 "sub $-" RED_ZONE ", " STACK_POINTER
-                 : [pushed] "=&r"(pushed), [stack] "=&r"(stack)
-                 :
-                 : "cc", "memory");
-    if (pushed != stack)
-        return 1;
-
-    unsigned long flags = 0;
-    asm volatile("add $-" RED_ZONE ", " STACK_POINTER "\n\t"
-                 "pushf\n\t"
-                 "pushf\n\t"
-                 "orw $0x4000, (" STACK_POINTER ")\n\t"
-                 "popf\n\t"
-                 "pushf\n\t"
-                 "pop %[flags]\n\t"
-                 "popf\n\t"
-                 "sub $-" RED_ZONE ", " STACK_POINTER
-                 : [flags] "=&r"(flags)
-                 :
-                 : "cc", "memory");
-    if (!(flags & 0x4000))
-        return 2;
-
-    // Alignment checking is on while the bit is inverted, so every stack access stays aligned.
-    unsigned long before = 0;
-    unsigned long after = 0;
-    unsigned long saved = 0;
-    asm volatile("mov " STACK_POINTER ", %[saved]\n\t"
-                 "add $-" RED_ZONE ", " STACK_POINTER "\n\t"
-                 "and $-16, " STACK_POINTER "\n\t"
-                 "pushf\n\t"
-                 "pop %[before]\n\t"
-                 "mov %[before], %[after]\n\t"
-                 "xor $0x40000, %[after]\n\t"
-                 "push %[after]\n\t"
-                 "popf\n\t"
-                 "pushf\n\t"
-                 "pop %[after]\n\t"
-                 "push %[before]\n\t"
-                 "popf\n\t"
-                 "mov %[saved], " STACK_POINTER
-                 : [before] "=&r"(before), [after] "=&r"(after), [saved] "=&r"(saved)
-                 :
-                 : "cc", "memory");
-#undef STACK_POINTER
-#undef RED_ZONE
-    return ((before ^ after) & 0x40000) ? 4 : 3;
-#else
+    // Every processor that runs this program, 64-bit Linux or any other, is of class 4 or
+    // later; the flag tests that told an 80386 from an 80486 have nothing left to tell.
     return 4;
-#endif
 }
 
 std::uint32_t LinuxProcessorProbe::timedRunTicks(int processorClass) const
@@ -143,28 +87,21 @@ std::uint32_t LinuxProcessorProbe::timedRunTicks(int processorClass) const
         std::min(ticks, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
 }
 
-double LinuxProcessorProbe::measureClockRate()
+double LinuxProcessorProbe::measureClockRate(const SteadyTime &now)
 {
-    const auto start = std::chrono::steady_clock::now();
-    // Grow a short run until it is long enough to time, then size the trials from it. Each
-    // size is timed twice, so that a run slowed by another task cannot end the growth early.
-    unsigned long rounds = 16;
-    double seconds = 0;
-    for (;; rounds *= 4) {
-        seconds = std::min(secondsFor(rounds), secondsFor(rounds));
-        if (seconds >= 20e-6 || rounds >= (1UL << 28))
+    // A trial that another task or a change of frequency interrupted only takes longer, so the
+    // fastest is the processor's speed.
+    const auto start = now();
+    std::vector<double> trials;
+    trials.reserve(MostTrials);
+    while (trials.size() < static_cast<std::size_t>(MostTrials)) {
+        trials.push_back(secondsFor(TrialRounds, now));
+        if (trials.size() >= static_cast<std::size_t>(FewestTrials) && now() - start >= Span)
             break;
     }
-    const double trialSeconds = std::chrono::duration<double>(TrialLength).count();
-    rounds = std::max(rounds, static_cast<unsigned long>(rounds * trialSeconds / seconds));
-
-    // The fastest trial is the one that neither a frequency change nor another task slowed;
-    // on a busy machine the budget ends the search early.
-    double best = std::numeric_limits<double>::infinity();
-    for (int trial = 0; trial < MostTrials; ++trial) {
-        best = std::min(best, secondsFor(rounds));
-        if (trial + 1 >= FewestTrials && std::chrono::steady_clock::now() - start > Budget)
-            break;
-    }
-    return best > 0 ? rounds * AdditionsPerRound / best : 0;
+    const double fastest = *std::min_element(trials.begin(), trials.end());
+    // A clock that did not advance gives no rate rather than an endless one.
+    if (!(fastest > 0) || !std::isfinite(fastest))
+        return 0;
+    return TrialRounds * AdditionsPerRound / fastest;
 }

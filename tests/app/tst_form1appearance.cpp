@@ -27,8 +27,10 @@ private Q_SLOTS:
     void cancelledColorChangesNothing();
     void windowColorLeavesNoImagesOfTheOldOne();
     void fontCommand();
-    void fontDialogConfirmedUnchangedChangesNothing_data();
-    void fontDialogConfirmedUnchangedChangesNothing();
+    void fontDialogConfirmedUnchangedGivesItsFont_data();
+    void fontDialogConfirmedUnchangedGivesItsFont();
+    void fontDialogKeepsWhatTheUserLeftAlone_data();
+    void fontDialogKeepsWhatTheUserLeftAlone();
     void helpOpensAtContextOne_data();
     void helpOpensAtContextOne();
     void helpOpensCentredOverTheWindow();
@@ -164,6 +166,7 @@ void TestForm1Appearance::fontCommand()
     fixture.createAndActivate();
     auto *calendar = fixture.control<CalendarGrid>("Calendar1");
     QFont opened;
+    QColor openedColor;
     QFont chosen(QStringLiteral("Liberation Serif"));
     chosen.setPointSize(12);
     chosen.setItalic(true);
@@ -173,12 +176,16 @@ void TestForm1Appearance::fontCommand()
         auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
         opened = dialog->heldFont();
+        openedColor = dialog->currentColor();
         dialog->findChild<QFontDialog *>()->setCurrentFont(chosen);
         dialog->reject();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    // It opens on the calendar's font, which is the window's.
-    QCOMPARE(opened.family(), QStringLiteral("Arial"));
+    // It opens on its own font, the layout's "System" at 13 pixels in the window-text colour,
+    // not on the calendar's Arial.
+    QCOMPARE(opened.family(), QStringLiteral("System"));
+    QCOMPARE(opened.pixelSize(), 13);
+    QCOMPARE(openedColor, fixture.form->palette().color(QPalette::WindowText));
     QCOMPARE(calendar->font().family(), QStringLiteral("Arial"));
 
     QTimer::singleShot(0, this, [&] {
@@ -190,9 +197,10 @@ void TestForm1Appearance::fontCommand()
         dialog->accept();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    QCOMPARE(opened.family(), QStringLiteral("Arial"));
+    QCOMPARE(opened.family(), QStringLiteral("System"));
     QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Serif"));
     QVERIFY(calendar->font().italic());
+    QCOMPARE(calendar->font().pointSize(), 12);
     QCOMPARE(calendar->fontColor(), QColor(0, 0, 128));
 
     // The window font no longer reaches the calendar.
@@ -213,7 +221,7 @@ void TestForm1Appearance::fontCommand()
     QCOMPARE(opened.pointSize(), 12);
 }
 
-void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing_data()
+void TestForm1Appearance::fontDialogConfirmedUnchangedGivesItsFont_data()
 {
     QTest::addColumn<QString>("settings");
     QTest::newRow("no settings file") << QString();
@@ -222,7 +230,7 @@ void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing_data()
                           "Lang=0\n[Font]\nName=Liberation Mono\nSize=11\nColor=8388608\n");
 }
 
-void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing()
+void TestForm1Appearance::fontDialogConfirmedUnchangedGivesItsFont()
 {
     QFETCH(QString, settings);
     FormFixture fixture;
@@ -233,27 +241,65 @@ void TestForm1Appearance::fontDialogConfirmedUnchangedChangesNothing()
     }
     fixture.createAndActivate();
     auto *calendar = fixture.control<CalendarGrid>("Calendar1");
-    const QFont font = calendar->font();
-    const QColor color = calendar->fontColor();
     if (!settings.isEmpty())
-        QCOMPARE(font.family(), QStringLiteral("Liberation Mono"));
+        QCOMPARE(calendar->font().family(), QStringLiteral("Liberation Mono"));
 
-    QFont opened;
-    QColor openedColor;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        opened = dialog->heldFont();
-        openedColor = dialog->currentColor();
         dialog->accept();
     });
     QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
-    QCOMPARE(opened, font);
-    QCOMPARE(openedColor, color);
-    QCOMPARE(calendar->font(), font);
-    QCOMPARE(calendar->font().pixelSize(), font.pixelSize());
-    QCOMPARE(calendar->font().pointSize(), font.pointSize());
-    QCOMPARE(calendar->fontColor(), color);
+    // The dialog's own font, exactly: a face it cannot show and a size in pixels.
+    QCOMPARE(calendar->font().family(), QStringLiteral("System"));
+    QCOMPARE(calendar->font().pixelSize(), 13);
+    QCOMPARE(calendar->fontColor(), fixture.form->palette().color(QPalette::WindowText));
+}
+
+void TestForm1Appearance::fontDialogKeepsWhatTheUserLeftAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("underline");
+    QTest::newRow("size only") << "size"
+                               << "System" << -1 << 16 << false;
+    QTest::newRow("underline only") << "underline"
+                                    << "System" << 13 << -1 << true;
+    QTest::newRow("face") << "face"
+                          << "Liberation Serif" << 13 << -1 << false;
+}
+
+void TestForm1Appearance::fontDialogKeepsWhatTheUserLeftAlone()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, family);
+    QFETCH(int, pixelSize);
+    QFETCH(int, pointSize);
+    QFETCH(bool, underline);
+    FormFixture fixture;
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        // The chooser shows an installed face in place of "System"; the user changes one thing.
+        QFont shown = dialog->currentFont();
+        if (change == u"size")
+            shown.setPointSize(16);
+        else if (change == u"underline")
+            shown.setUnderline(true);
+        else
+            shown.setFamily(QStringLiteral("Liberation Serif"));
+        dialog->findChild<QFontDialog *>()->setCurrentFont(shown);
+        dialog->accept();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(calendar->font().family(), family);
+    QCOMPARE(calendar->font().pixelSize(), pixelSize);
+    QCOMPARE(calendar->font().pointSize(), pointSize);
+    QCOMPARE(calendar->font().underline(), underline);
 }
 
 void TestForm1Appearance::helpOpensAtContextOne_data()

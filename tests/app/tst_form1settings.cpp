@@ -24,6 +24,8 @@ private Q_SLOTS:
     void fileWithoutSoundCalendarWidthIsIgnored_data();
     void fileWithoutSoundCalendarWidthIsIgnored();
     void missingKeysApplyTheDefaults();
+    void fontSizeIsAppliedAndWrittenBackUnchanged_data();
+    void fontSizeIsAppliedAndWrittenBackUnchanged();
     void pieColorFollowsTheWindowUntilItsOwnIsApplied();
     void windowIsKeptOnTheScreen_data();
     void windowIsKeptOnTheScreen();
@@ -159,6 +161,41 @@ void TestForm1Settings::missingKeysApplyTheDefaults()
     QCOMPARE(fixture.caption("SpeedButton1"), QString());
     QVERIFY(fixture.form->width() >= 1 && fixture.form->height() >= 1);
     QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Settings::fontSizeIsAppliedAndWrittenBackUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("sizeLine");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("written");
+    // The window's font, which a size of 0 or -1 leaves, is 13 pixels.
+    QTest::newRow("points") << QByteArray("Size=12\n") << 12 << -1 << 12;
+    QTest::newRow("zero") << QByteArray("Size=0\n") << -1 << 13 << 0;
+    QTest::newRow("character height in pixels") << QByteArray("Size=-13\n") << -1 << 13 << -13;
+    QTest::newRow("minus one") << QByteArray("Size=-1\n") << -1 << 13 << -1;
+    QTest::newRow("missing") << QByteArray() << -1 << 13 << -1;
+    QTest::newRow("not a number") << QByteArray("Size=big\n") << -1 << 13 << -1;
+    QTest::newRow("past 16 bits") << QByteArray("Size=65548\n") << 12 << -1 << 12;
+}
+
+void TestForm1Settings::fontSizeIsAppliedAndWrittenBackUnchanged()
+{
+    QFETCH(QByteArray, sizeLine);
+    QFETCH(int, pointSize);
+    QFETCH(int, pixelSize);
+    QFETCH(int, written);
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(),
+        "[Cal]\nHeight=161\nWidth=249\n[Font]\nName=Liberation Serif\n" + sizeLine);
+    fixture.createAndActivate();
+    const QFont font = fixture.control<CalendarGrid>("Calendar1")->font();
+    QCOMPARE(font.family(), QStringLiteral("Liberation Serif"));
+    QCOMPARE(font.pointSize(), pointSize);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    fixture.form->SaveSettings();
+    const IniFile ini(fixture.settingsFile());
+    QCOMPARE(ini.readInteger("Font", "Size", 1000), written);
 }
 
 void TestForm1Settings::pieColorFollowsTheWindowUntilItsOwnIsApplied()

@@ -34,7 +34,12 @@ void TestLongTimeFormat::writesTheTime_data()
     QTest::newRow("de_DE morning") << "de_DE" << 9 << 7 << 3 << "09:07:03";
     QTest::newRow("de_DE midnight") << "de_DE" << 0 << 0 << 0 << "00:00:00";
     QTest::newRow("fi_FI without a leading zero") << "fi_FI" << 9 << 7 << 3 << "9.07.03";
-    QTest::newRow("fr_CA quoted separator") << "fr_CA" << 9 << 7 << 3 << "09 h 07 h 03";
+    // Their long patterns put words between the fields: the separator is a mark, never a word.
+    QTest::newRow("fr_CA, hour word") << "fr_CA" << 9 << 7 << 3 << "09:07:03";
+    QTest::newRow("ja_JP, hour word") << "ja_JP" << 13 << 5 << 9 << "13:05:09";
+    QTest::newRow("ko_KR, hour word") << "ko_KR" << 13 << 5 << 9 << "1:05:09 \uC624\uD6C4";
+    QTest::newRow("th_TH, hour word") << "th_TH" << 13 << 5 << 9 << "13:05:09";
+    QTest::newRow("zh_CN") << "zh_CN" << 13 << 5 << 9 << "13:05:09";
 }
 
 void TestLongTimeFormat::writesTheTime()
@@ -80,9 +85,18 @@ void TestLongTimeFormat::readsAPattern_data()
     QTest::newRow("24-hour clock") << "HH.mm.ss"
                                    << "am"
                                    << "pm" << 9 << "09.05.09";
-    QTest::newRow("quoted letters and a doubled quote") << "h' o''c'mm' o''c'ss"
-                                                        << "am"
-                                                        << "pm" << 14 << "14 o'c05 o'c09";
+    QTest::newRow("doubled quotes") << "h''mm''ss"
+                                    << "am"
+                                    << "pm" << 14 << "14'05'09";
+    QTest::newRow("quoted mark with a doubled quote") << "h' '' 'mm' '' 'ss"
+                                                      << "am"
+                                                      << "pm" << 14 << "14 ' 05 ' 09";
+    QTest::newRow("a quoted word is no separator") << "h' o''c'mm' o''c'ss"
+                                                   << "am"
+                                                   << "pm" << 14 << "14:05:09";
+    QTest::newRow("an unquoted word is no separator") << "H\u6642mm\u5206ss\u79D2"
+                                                      << "am"
+                                                      << "pm" << 13 << "13:05:09";
     // Qt writes "hhmmss" as "140509": no separator at all.
     QTest::newRow("hour touching the minutes") << "hhmmss"
                                                << "am"

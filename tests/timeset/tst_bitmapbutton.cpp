@@ -29,18 +29,56 @@ class TestBitmapButton : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void layoutAcrossTheWidth_data();
+    void layoutAcrossTheWidth();
     void glyphAndCaptionPlaces_data();
     void glyphAndCaptionPlaces();
     void propertiesSignalTheirChanges();
 };
+
+void TestBitmapButton::layoutAcrossTheWidth_data()
+{
+    QTest::addColumn<int>("glyphWidth");
+    QTest::addColumn<int>("captionWidth");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("glyphLeft");
+    QTest::addColumn<int>("gap");
+    // A button 77 pixels wide. Spacing -1 centres the caption in the 59 pixels right of the
+    // glyph: 21 free pixels on each side of a 17-pixel caption.
+    QTest::newRow("margin 2, caption centred after the glyph") << 16 << 17 << 2 << -1 << 2 << 21;
+    QTest::newRow("margin 2, wider caption centred") << 16 << 40 << 2 << -1 << 2 << 9;
+    QTest::newRow("caption wider than the room") << 16 << 70 << 2 << -1 << 2 << -5;
+    QTest::newRow("margin 2, spacing 4") << 16 << 17 << 2 << 4 << 2 << 4;
+    QTest::newRow("flush left") << 16 << 17 << 0 << 0 << 0 << 0;
+    QTest::newRow("spacing -2 overlaps") << 16 << 17 << 2 << -2 << 2 << -2;
+    QTest::newRow("both centred, spacing 4") << 16 << 17 << -1 << 4 << 20 << 4;
+    QTest::newRow("room spread evenly") << 16 << 17 << -1 << -1 << 14 << 14;
+    QTest::newRow("no caption, no spacing") << 16 << 0 << 2 << -1 << 2 << 0;
+    QTest::newRow("no glyph, caption centred") << 0 << 17 << -1 << -1 << 30 << 0;
+}
+
+void TestBitmapButton::layoutAcrossTheWidth()
+{
+    QFETCH(int, glyphWidth);
+    QFETCH(int, captionWidth);
+    QFETCH(int, margin);
+    QFETCH(int, spacing);
+    QFETCH(int, glyphLeft);
+    QFETCH(int, gap);
+    const BitmapButtonLayout layout
+        = bitmapButtonLayout(77, glyphWidth, captionWidth, margin, spacing);
+    QCOMPARE(layout.glyphLeft, glyphLeft);
+    QCOMPARE(layout.gap, gap);
+}
 
 void TestBitmapButton::glyphAndCaptionPlaces_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("margin");
     QTest::addColumn<int>("spacing");
-    QTest::newRow("OK, margin 2, one pixel overlap") << "OK" << 2 << -1;
-    QTest::newRow("Cancel, margin 2, one pixel overlap") << "Cancel" << 2 << -1;
+    QTest::newRow("OK, margin 2, caption centred after the glyph") << "OK" << 2 << -1;
+    QTest::newRow("Cancel, margin 2, caption centred after the glyph") << "Cancel" << 2 << -1;
     QTest::newRow("margin 6, spacing 4") << "OK" << 6 << 4;
     QTest::newRow("flush left") << "Cancel" << 0 << 0;
     QTest::newRow("centred") << "OK" << -1 << 4;
@@ -64,16 +102,19 @@ void TestBitmapButton::glyphAndCaptionPlaces()
     const QImage both = button.grab().toImage();
 
     const int glyphWidth = button.iconSize().width();
+    const int captionWidth = button.fontMetrics().horizontalAdvance(caption);
     int left = margin;
-    if (margin < 0) {
-        const int captionWidth = button.fontMetrics().horizontalAdvance(caption);
+    if (margin < 0)
         left = (button.width() - (glyphWidth + spacing + captionWidth)) / 2;
-    }
     QCOMPARE(firstColumnOf(both, QColor(Qt::magenta).rgb()), left);
     if (margin < 0)
         return;
-    // The caption's ink where Spacing puts it after the glyph, to within a pixel of smoothing.
-    const int captionInk = left + glyphWidth + spacing + inkOffsetOf(caption, button.font());
+    // Spacing -1: as much room left of the caption as right of it, within a pixel.
+    int gap = spacing;
+    if (spacing == -1)
+        gap = (button.width() - (left + glyphWidth) - captionWidth) / 2;
+    // The caption's ink where the gap puts it after the glyph, to within a pixel of smoothing.
+    const int captionInk = left + glyphWidth + gap + inkOffsetOf(caption, button.font());
     const int foundInk = firstDifferingColumn(both, glyphOnly);
     QVERIFY2(std::abs(foundInk - captionInk) <= 1,
         qPrintable(QStringLiteral("caption ink at %1, expected %2").arg(foundInk).arg(captionInk)));

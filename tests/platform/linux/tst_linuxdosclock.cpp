@@ -81,6 +81,8 @@ private Q_SLOTS:
     void summerTimeChanges_data();
     void summerTimeChanges();
     void dateIntoTheRepeatedHour();
+    void dateIntoASkippedTime_data();
+    void dateIntoASkippedTime();
     void timeServiceWhereTheProcessMayNot_data();
     void timeServiceWhereTheProcessMayNot();
 };
@@ -280,6 +282,53 @@ void TestLinuxDosClock::dateIntoTheRepeatedHour()
     QVERIFY(dos.setDate(2024, 10, 27));
     QCOMPARE(probe.writes.size(), std::size_t(1));
     QCOMPARE(probe.writes.front().tv_sec, utc(QDate(2024, 10, 27), QTime(0, 30)).tv_sec);
+}
+
+void TestLinuxDosClock::dateIntoASkippedTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDateTime>("written");
+    const auto utcAt = [](int year, int month, int day, int hour, int minute) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, 7), Qt::UTC);
+    };
+    // Berlin jumps from 02:00 to 03:00 on 31 March 2024: 02:30 that day is 03:30 summer time.
+    QTest::newRow("Berlin, in the skipped hour")
+        << QByteArray("Europe/Berlin") << utcAt(2024, 3, 30, 1, 30) << QDate(2024, 3, 31)
+        << utcAt(2024, 3, 31, 1, 30);
+    QTest::newRow("Berlin, just before it")
+        << QByteArray("Europe/Berlin") << utcAt(2024, 3, 30, 0, 59) << QDate(2024, 3, 31)
+        << utcAt(2024, 3, 31, 0, 59);
+    QTest::newRow("Berlin, just after it")
+        << QByteArray("Europe/Berlin") << utcAt(2024, 3, 30, 2, 0) << QDate(2024, 3, 31)
+        << utcAt(2024, 3, 31, 1, 0);
+    // New York jumps from 02:00 to 03:00 on 10 March 2024 (UTC-5 to UTC-4).
+    QTest::newRow("New York, in the skipped hour")
+        << QByteArray("America/New_York") << utcAt(2024, 3, 9, 7, 30) << QDate(2024, 3, 10)
+        << utcAt(2024, 3, 10, 7, 30);
+    // Lord Howe Island puts its clocks forward half an hour, from 02:00 to 02:30, on 6 October
+    // 2024 (UTC+10:30 to UTC+11): 02:15 that day is 02:45.
+    QTest::newRow("Lord Howe, half an hour skipped")
+        << QByteArray("Australia/Lord_Howe") << utcAt(2024, 10, 4, 15, 45) << QDate(2024, 10, 6)
+        << utcAt(2024, 10, 5, 15, 45);
+}
+
+void TestLinuxDosClock::dateIntoASkippedTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, now);
+    QFETCH(QDate, date);
+    QFETCH(QDateTime, written);
+    const TimeZone zoneInUse(zone.constData());
+    ClockProbe probe;
+    probe.now = {static_cast<time_t>(now.toSecsSinceEpoch()), 250'000'000};
+    LinuxDosServices dos(m_drives, probe.clock());
+    QVERIFY(dos.setDate(date.year(), date.month(), date.day()));
+    QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::Set);
+    QCOMPARE(probe.writes.size(), std::size_t(1));
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, Qt::UTC), written);
+    QCOMPARE(probe.writes.front().tv_nsec, 250'000'000L);
 }
 
 void TestLinuxDosClock::timeServiceWhereTheProcessMayNot_data()

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void diskFreeSpaceOf_data();
     void diskFreeSpaceOf();
     void diskFreeSpaceOfCurrentDrive();
+    void spaceIsOfTheCurrentDrive_data();
+    void spaceIsOfTheCurrentDrive();
 };
 
 void TestLinuxDosDrives::currentDriveAndDirectory_data()
@@ -231,10 +233,40 @@ void TestLinuxDosDrives::diskFreeSpaceOfCurrentDrive()
     QVERIFY(space.sectorsPerCluster >= 1 && space.sectorsPerCluster <= 64);
     QCOMPARE(space.sectorsPerCluster & (space.sectorsPerCluster - 1), 0);
     QVERIFY(space.freeClusters <= space.totalClusters);
+}
 
-    // A working directory under no lettered volume has no drive to report on.
-    enter("dx");
-    QCOMPARE(dos.diskFreeSpace().sectorsPerCluster, DosDiskFreeSpace::InvalidDrive);
+void TestLinuxDosDrives::spaceIsOfTheCurrentDrive_data()
+{
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<bool>("removeWorking");
+    QTest::addColumn<int>("drive");
+    QTest::newRow("below D") << "d/TEMP" << false << 3;
+    QTest::newRow("nested volume") << "d/e/x" << false << 4;
+    // C stands in as the current drive: its space is the one reported.
+    QTest::newRow("under no lettered volume") << "dx" << false << 2;
+    QTest::newRow("working folder deleted") << "d/UTIL/gone" << true << 2;
+}
+
+void TestLinuxDosDrives::spaceIsOfTheCurrentDrive()
+{
+    QFETCH(QString, working);
+    QFETCH(bool, removeWorking);
+    QFETCH(int, drive);
+    QVERIFY(QDir().mkpath(place(working)));
+    enter(working);
+    if (removeWorking)
+        QVERIFY(QDir().rmdir(place(working)));
+    LinuxDosServices dos(m_drives);
+    QCOMPARE(dos.currentDrive(), drive);
+    QVERIFY(dos.currentDirectory(drive + 1));
+    const DosDiskFreeSpace space = dos.diskFreeSpace();
+    QVERIFY(space.sectorsPerCluster != DosDiskFreeSpace::InvalidDrive);
+    const std::filesystem::space_info onDisk
+        = std::filesystem::space(m_drives.mountPoints.at(drive + 1));
+    const DosDiskFreeSpace expected
+        = LinuxDosServices::diskFreeSpaceOf(onDisk.capacity, onDisk.available);
+    QCOMPARE(space.sectorsPerCluster, expected.sectorsPerCluster);
+    QCOMPARE(space.totalClusters, expected.totalClusters);
 }
 
 QTEST_GUILESS_MAIN(TestLinuxDosDrives)
