@@ -39,6 +39,10 @@ public:
     const CalendarModel &calendar() const { return m_calendar; }
     bool isActivated() const { return m_activated; }
 
+    // For the session manager's request to save, at a checkpoint as before a logout: saves the
+    // settings and goes on as before, reporting a failure on standard error rather than in a box.
+    // True when the settings were saved.
+    bool saveForSession();
     // For the end of the session or a termination signal: saves the settings once, reports a
     // failure on standard error rather than in a box, and from then on closing the window never
     // waits for a save. True when the settings were saved.
@@ -99,6 +103,10 @@ public:
     // Craps game (crapshandlers.cpp)
     void Button1Click();
 
+Q_SIGNALS:
+    // The activation routine has run: the window holds the settings read from the file.
+    void activationFinished();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +119,9 @@ private:
     void setCaption(QLabel *label, const QString &text);
     QString timeText() const;
     void useArialWindowFont();
+
+    // Saves as FormClose does; a failure goes to standard error. True when it did not fail.
+    bool saveReportingToStandardError();
 
     // Start of the window (kstr1.cpp)
     void activateOnce();
@@ -186,6 +197,9 @@ private:
     int m_placementTries = 0;
     QTimer m_placementSettled;
     QRect m_frameWhenShown;
+    // Until the settings have been read and applied, the window holds the layout's values, which
+    // are never saved over the user's.
+    bool m_settingsApplied = false;
     bool m_ending = false;
     bool m_endingSaved = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/linux/linuxprocessorprobe.h"
 #include "platform/linux/linuxsystemresources.h"
 #include "platform/linux/systemclock.h"
+#include "platform/linux/terminationsignals.h"
 
 // The Linux answers to every system service of the main window, and where its files are, for as
 // long as it lives. Build it after the application object.
@@ -31,6 +32,8 @@ public:
     LinuxSystem &operator=(const LinuxSystem &) = delete;
 
     const SystemServices &services() const { return m_services; }
+    // SIGTERM, SIGINT and SIGHUP, for the program's end (SessionEnd).
+    TerminationRequests &terminationRequests() { return m_terminationSignals; }
 
 private:
     SystemClock m_clock;
@@ -40,4 +43,5 @@ private:
     LinuxSystemResources m_resources;
     LinuxProcessorProbe m_processor;
     SystemServices m_services;
+    TerminationSignals m_terminationSignals;
 };
