@@ -38,9 +38,13 @@ TerminationSignals::~TerminationSignals()
 {
     if (m_pipe[0] < 0)
         return;
+    // After a request the program is on its way out: a later signal neither cuts that short nor
+    // changes how it ends.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
     for (int i = 0; i < 3; ++i) {
         if (m_installed[i])
-            sigaction(Signals[i], &m_previous[i], nullptr);
+            sigaction(Signals[i], m_receivedAny ? &ignore : &m_previous[i], nullptr);
     }
     if (m_listening)
         pipeInput = -1;
@@ -65,9 +69,11 @@ void TerminationSignals::listen()
         sigaddset(&action.sa_mask, signalNumber);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i) {
+        // Under nohup the hang-up is ignored on purpose. SIGINT is not kept ignored: a shell
+        // ignores it for every command it starts in the background.
         struct sigaction current = {};
         sigaction(Signals[i], nullptr, &current);
-        if (current.sa_handler == SIG_IGN)
+        if (Signals[i] == SIGHUP && current.sa_handler == SIG_IGN)
             continue;
         m_installed[i] = sigaction(Signals[i], &action, &m_previous[i]) == 0;
     }
@@ -76,6 +82,8 @@ void TerminationSignals::listen()
 void TerminationSignals::readPipe()
 {
     unsigned char number = 0;
-    while (::read(m_pipe[0], &number, 1) == 1)
+    while (::read(m_pipe[0], &number, 1) == 1) {
+        m_receivedAny = true;
         Q_EMIT received(number);
+    }
 }

@@ -10,12 +10,20 @@ class TestTerminationSignals : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+    void cleanup();
     void endAtOnceUntilListening_data();
     void endAtOnceUntilListening();
     void twoSignalsBothArrive_data();
     void twoSignalsBothArrive();
+    void ignoredSignalStaysIgnored_data();
     void ignoredSignalStaysIgnored();
     void previousHandlersComeBack();
+    void laterSignalsAreIgnoredOnTheWayOut();
+
+private:
+    // Each test leaves the three signals as it found them.
+    struct sigaction m_saved[3] {};
 };
 
 namespace {
@@ -37,7 +45,21 @@ void addSignalRows()
     QTest::newRow("SIGHUP") << SIGHUP;
 }
 
+constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+
 } // namespace
+
+void TestTerminationSignals::init()
+{
+    for (int i = 0; i < 3; ++i)
+        sigaction(Signals[i], nullptr, &m_saved[i]);
+}
+
+void TestTerminationSignals::cleanup()
+{
+    for (int i = 0; i < 3; ++i)
+        sigaction(Signals[i], &m_saved[i], nullptr);
+}
 
 void TestTerminationSignals::endAtOnceUntilListening_data()
 {
@@ -102,25 +124,33 @@ void TestTerminationSignals::twoSignalsBothArrive()
     QVERIFY(!handledByDefault(second));
 }
 
-// A signal ignored when the program starts, as under nohup, stays ignored.
+// A hang-up ignored when the program starts, as under nohup, stays ignored. An ignored SIGINT
+// does not: a shell ignores it for every command started in the background, where an explicit
+// kill -INT is still a request to end.
+void TestTerminationSignals::ignoredSignalStaysIgnored_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("staysIgnored");
+    QTest::newRow("hang-up under nohup") << int(SIGHUP) << true;
+    QTest::newRow("SIGINT of a background command") << int(SIGINT) << false;
+}
+
 void TestTerminationSignals::ignoredSignalStaysIgnored()
 {
+    QFETCH(int, signalNumber);
+    QFETCH(bool, staysIgnored);
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
-    struct sigaction saved = {};
-    sigaction(SIGHUP, &ignore, &saved);
-    {
-        TerminationSignals terminationSignals;
-        QSignalSpy received(&terminationSignals, &TerminationRequests::received);
-        terminationSignals.listen();
-        std::raise(SIGHUP);
-        QVERIFY(!received.wait(100));
-        struct sigaction during = {};
-        sigaction(SIGHUP, nullptr, &during);
-        QVERIFY(during.sa_handler == SIG_IGN);
-        QVERIFY(!handledByDefault(SIGTERM));
-    }
-    sigaction(SIGHUP, &saved, nullptr);
+    sigaction(signalNumber, &ignore, nullptr);
+    TerminationSignals terminationSignals;
+    QSignalSpy received(&terminationSignals, &TerminationRequests::received);
+    terminationSignals.listen();
+    std::raise(signalNumber);
+    QCOMPARE(received.wait(staysIgnored ? 100 : 5000), !staysIgnored);
+    struct sigaction during = {};
+    sigaction(signalNumber, nullptr, &during);
+    QCOMPARE(during.sa_handler == SIG_IGN, staysIgnored);
+    QVERIFY(!handledByDefault(SIGTERM));
 }
 
 void TestTerminationSignals::previousHandlersComeBack()
@@ -140,6 +170,24 @@ void TestTerminationSignals::previousHandlersComeBack()
     sigaction(SIGHUP, nullptr, &after);
     QVERIFY(after.sa_handler == ignoring);
     sigaction(SIGHUP, &saved, nullptr);
+}
+
+// Once a signal has come, the program is ending: a later one changes nothing, not even how the
+// program ends.
+void TestTerminationSignals::laterSignalsAreIgnoredOnTheWayOut()
+{
+    {
+        TerminationSignals terminationSignals;
+        QSignalSpy received(&terminationSignals, &TerminationRequests::received);
+        terminationSignals.listen();
+        std::raise(SIGHUP);
+        QVERIFY(received.wait());
+    }
+    for (const int signalNumber : Signals) {
+        struct sigaction after = {};
+        sigaction(signalNumber, nullptr, &after);
+        QVERIFY(after.sa_handler == SIG_IGN);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTerminationSignals)
