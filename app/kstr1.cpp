@@ -173,6 +173,7 @@ void TForm1::activateOnce()
         return;
     m_activated = true;
     runGuarded([this] { FormActivate(); });
+    Q_EMIT activationFinished();
 }
 
 void TForm1::setCaption(QLabel *label, const QString &text)
@@ -222,6 +223,7 @@ void TForm1::FormActivate()
     m_state.LanguageOffset = 0;
     showDetailButton();
     ApplySettings();
+    m_settingsApplied = true;
     setMonthCaption();
     showStartDrive();
     refreshProcessorMemoryAndResources();

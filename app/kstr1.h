@@ -43,6 +43,10 @@ public:
     // wait for it rather than for a caption: each step writes its own, none marks the last.
     bool isActivated() const { return m_activated; }
 
+    // For the session manager's request to save, at a checkpoint as before a logout: saves the
+    // settings and goes on as before, reporting a failure on standard error rather than in a box.
+    // True when the settings were saved.
+    bool saveForSession();
     // For the end of the session or a termination signal: saves the settings once, reports a
     // failure on standard error rather than in a box, and from then on closing the window never
     // waits for a save. True when the settings were saved.
@@ -122,6 +126,10 @@ public:
     // Rolls the dice once and writes the call, the bet and the result.
     void Button1Click();
 
+Q_SIGNALS:
+    // The activation routine has run: the window holds the settings read from the file.
+    void activationFinished();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -134,6 +142,9 @@ private:
     void setCaption(QLabel *label, const QString &text);
     QString timeText() const;
     void useArialWindowFont();
+
+    // Saves as FormClose does; a failure goes to standard error. True when it did not fail.
+    bool saveReportingToStandardError();
 
     // Start of the window (kstr1.cpp)
     void activateOnce();
@@ -219,6 +230,9 @@ private:
     int m_placementTries = 0;
     QTimer m_placementSettled;
     QRect m_frameWhenShown;
+    // Until the settings have been read and applied, the window holds the layout's values, which
+    // are never saved over the user's.
+    bool m_settingsApplied = false;
     bool m_ending = false;
     bool m_endingSaved = false;
     // Until when a close waits for another program that holds the settings folder's lock.

@@ -12,6 +12,7 @@
 #include "platform/linux/linuxprocessorprobe.h"
 #include "platform/linux/linuxsystemresources.h"
 #include "platform/linux/systemclock.h"
+#include "platform/linux/terminationsignals.h"
 
 // The Linux answers to every system service of the main window, and where its files are, for as
 // long as it lives. Build it after the application object.
@@ -34,6 +35,8 @@ public:
     LinuxSystem &operator=(const LinuxSystem &) = delete;
 
     const SystemServices &services() const { return m_services; }
+    // SIGTERM, SIGINT and SIGHUP, for the program's end (SessionEnd).
+    TerminationRequests &terminationRequests() { return m_terminationSignals; }
 
 private:
     SystemClock m_clock;
@@ -44,4 +47,5 @@ private:
     LinuxProcessorProbe m_processor;
     LinuxFileStore m_files;
     SystemServices m_services;
+    TerminationSignals m_terminationSignals;
 };

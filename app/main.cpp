@@ -47,10 +47,12 @@ int main(int argc, char *argv[])
     initWidgetAccessibility();
     installStablePaletteStyle();
 
-    const LinuxSystem system;
+    // Until the window has applied the settings, a termination signal ends the program at once:
+    // it has nothing to save yet, and a start-up stuck in a measurement is still ended.
+    LinuxSystem system;
     TForm1 form(system.services());
     showApplicationTitle(form, QStringLiteral(KESTRA_TITLE));
-    const SessionEnd sessionEnd(form);
+    const SessionEnd sessionEnd(form, system.terminationRequests());
     form.showMaximized();
     const int exitCode = application.exec();
     return form.endingSaveFailed() ? 1 : exitCode;

@@ -106,19 +106,36 @@ void TForm1::saveSettings(std::chrono::milliseconds lockWait)
 
 void TForm1::FormClose()
 {
-    SaveSettings();
+    // Before the settings have been applied the window holds the layout's values: saving them
+    // would replace what the user has.
+    if (m_settingsApplied)
+        SaveSettings();
+}
+
+bool TForm1::saveReportingToStandardError()
+{
+    try {
+        FormClose();
+        return true;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s: %s.\n", qPrintable(applicationTitle()), error.what());
+        return false;
+    }
+}
+
+bool TForm1::saveForSession()
+{
+    // Once ending, the settings have been saved already, or tried.
+    if (m_ending)
+        return m_endingSaved;
+    return saveReportingToStandardError();
 }
 
 bool TForm1::saveForEnding()
 {
     if (!m_ending) {
         m_ending = true;
-        try {
-            FormClose();
-            m_endingSaved = true;
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "%s: %s.\n", qPrintable(applicationTitle()), error.what());
-        }
+        m_endingSaved = saveReportingToStandardError();
     }
     return m_endingSaved;
 }
