@@ -17,6 +17,7 @@
 
 class FontColorDialog;
 class QColorDialog;
+class QAbstractButton;
 class QLabel;
 class TDos;
 class TTimeDialog;
@@ -58,6 +59,8 @@ public:
     void SpinButton1DownClick();
     void SpeedButton2Click();
     void SpeedButton3Click();
+    // The keyboard's way to the previous year; the layout has no button for it.
+    void previousYearKeyPressed();
     void SpinButton2UpClick();
     void SpinButton2DownClick();
     // Turns the calendar's first column to the next weekday.
@@ -109,6 +112,8 @@ private:
     static QFont layoutFont();
     void connectHandlers();
     void setCaption(QLabel *label, const QString &text);
+    // A new caption keeps the button's key, which a caption without a mnemonic would clear.
+    static void setButtonCaption(QAbstractButton *button, const QString &text);
     QString timeText() const;
     void useArialWindowFont();
 
@@ -132,11 +137,15 @@ private:
     void requestPlacement(const QRect &target);
     bool isNormalState() const;
 
+    // Keys of the window (keyboardshortcuts.cpp)
+    void connectShortcuts();
+
     // Calendar panel
     void connectCalendar();
     void showCalendar();
     void takeStartDate();
     void setMonthCaption();
+    void announceShownMonth();
 
     // System information panel
     void fillDriveList();
