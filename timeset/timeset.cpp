@@ -8,6 +8,7 @@
 #include "dos/wholenumberconversion.h"
 #include "formsupport/handlerguard.h"
 #include "formsupport/labelsizes.h"
+#include "formsupport/layoutpalette.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
 
@@ -67,6 +68,27 @@ void TTimeDialog::buildControls()
 {
     m_ui = std::make_unique<Ui::TTimeDialog>();
     m_ui->setupUi(this);
+    // The layout's captions are fixed colours; the faces behind them are the layout's too.
+    // Once the layout's style sheet has polished the controls, which would give the desktop's
+    // palette back.
+    ensurePolished();
+    const QPalette layout = layoutPalette(QColor(192, 192, 192));
+    setPalette(layout);
+    // The style sheet gave each control the desktop's faces; the layout's replace them, and
+    // the style sheet's text colours stay.
+    const auto controls = findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        QPalette faces = control->palette();
+        for (const QPalette::ColorRole role :
+            {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase,
+                QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
+                QPalette::Shadow, QPalette::Highlight, QPalette::HighlightedText}) {
+            for (const QPalette::ColorGroup group :
+                {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                faces.setColor(group, role, layout.color(group, role));
+        }
+        control->setPalette(faces);
+    }
     growLabelsToTheirText(*this);
 
     // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
