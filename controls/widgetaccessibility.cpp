@@ -205,9 +205,15 @@ void announceAtFocus(QWidget *window, const QString &text)
         deliver(&descriptionChange);
         return;
     }
+    // Qt tells readers of a changed description itself; the same text again is told here, so
+    // that a second roll with the same outcome is heard too.
+    const bool changes = focus->accessibleDescription() != text;
     SpokenDescription::of(focus)->say(text);
     QAccessibleEvent descriptionChange(focus, QAccessible::DescriptionChanged);
-    deliver(&descriptionChange);
+    if (changes && announcementHook())
+        announcementHook()(&descriptionChange);
+    else if (!changes)
+        deliver(&descriptionChange);
 #endif
 }
 

@@ -112,7 +112,10 @@ heard = []
 
 
 def hear(event):
-    heard.append((event.source.getRoleName() if event.source else "", str(event.any_data)))
+    # The event names the object; a reader then reads its new description.
+    source = event.source
+    if source is not None:
+        heard.append((source.getRoleName(), source.description))
 
 
 def pump(seconds=0.3):
