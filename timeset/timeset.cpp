@@ -168,11 +168,12 @@ void TTimeDialog::OKBtnClick()
 
 void TTimeDialog::reportClockNotChanged()
 {
-    const QString reason = clockNotChangedReason(m_dos->lastClockWrite());
+    const ClockWriteOutcome outcome = m_dos->lastClockWrite();
+    const QString reason = clockNotChangedReason(outcome);
     if (reason.isEmpty())
         return;
-    QMessageBox box(QMessageBox::Warning, windowTitle(),
-        QStringLiteral("The clock was not changed."), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), clockNotChangedHeadline(outcome),
+        QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ClockNotChangedBox"));
     box.setInformativeText(reason);
     box.exec();

@@ -352,8 +352,11 @@ void TestTimeDialogClock::refusedClockIsReported_data()
         << int(ClockWriteOutcome::NoTimeService) << ""
         << "Only the administrator may set the clock, and the system's time service, which "
            "would ask for the administrator's password, is not available.";
+    // Sent and not answered is not refused: the box says the clock may yet change.
     QTest::newRow("no reply") << int(ClockWriteOutcome::NoReply) << ""
-                              << "The system's time service did not answer in time.";
+                              << "The system's time service did not answer in time. The request "
+                                 "was sent and may still be carried out: look at the clock again "
+                                 "in a moment.";
     QTest::newRow("skipped by summer time")
         << int(ClockWriteOutcome::NoSuchLocalTime) << ""
         << "That time does not occur today: the clocks skip it when summer time begins.";
@@ -385,8 +388,10 @@ void TestTimeDialogClock::refusedClockIsReported()
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(TDos(&m_dos).DOSTime(), QStringLiteral("09:05:00.00"));
     } else {
-        QCOMPARE(
-            boxes.texts, QStringList({"Kestra Time Set", "The clock was not changed.", reason}));
+        const QString headline = result == ClockWriteOutcome::NoReply
+            ? QStringLiteral("The clock may or may not be changed.")
+            : QStringLiteral("The clock was not changed.");
+        QCOMPARE(boxes.texts, QStringList({"Kestra Time Set", headline, reason}));
         QCOMPARE(TDos(&m_dos).DOSTime(), QStringLiteral("14:07:31.20"));
     }
 }
