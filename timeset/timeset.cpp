@@ -9,6 +9,7 @@
 #include "formsupport/handlerguard.h"
 #include "formsupport/labelsizes.h"
 #include "formsupport/layoutpalette.h"
+#include "platform/clockwait.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
 
@@ -101,7 +102,11 @@ void TTimeDialog::buildControls()
     connectHandler(m_ui->OKBtn, &QPushButton::clicked, this, &TTimeDialog::OKBtnClick);
     connect(m_ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connectHandler(m_ui->CancelBtn, &QPushButton::clicked, this, &TTimeDialog::CancelBtnClick);
-    connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    // While the clock's change waits for the system, Cancel stops the wait instead.
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, [this] {
+        if (!m_waitingForClock)
+            reject();
+    });
 }
 
 void TTimeDialog::showEvent(QShowEvent *event)
@@ -160,7 +165,11 @@ void TTimeDialog::OKBtnClick()
     MinuteText = twoDigitText(m_ui->SpinEdit2->value());
     {
         const WaitCursor waiting;
+        m_waitingForClock = true;
+        m_ui->OKBtn->setEnabled(false);
         Dos1->setDOSTime(QString::fromStdString(HourText + ":" + MinuteText + ":00.00"));
+        m_ui->OKBtn->setEnabled(true);
+        m_waitingForClock = false;
     }
     // The component drops a refused time silently, as DOS did; the user hears of it here.
     reportClockNotChanged();
@@ -181,5 +190,9 @@ void TTimeDialog::reportClockNotChanged()
 
 void TTimeDialog::CancelBtnClick()
 {
+    if (m_waitingForClock) {
+        ClockWait::stop();
+        return;
+    }
     hide();
 }

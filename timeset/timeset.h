@@ -53,4 +53,7 @@ private:
     std::unique_ptr<Ui::TTimeDialog> m_ui;
     DosServices *m_dos;
     TDos *Dos1;
+    // Whether OK waits for the system to change the clock; Cancel and Esc then stop the wait
+    // rather than close the dialog.
+    bool m_waitingForClock = false;
 };
