@@ -5,6 +5,7 @@
 
 #include "formsupport/fontcolordialog.h"
 #include "formsupport/helpviewer.h"
+#include "formsupport/layoutpalette.h"
 
 #include <QColorDialog>
 #include <QPixmapCache>
@@ -107,9 +108,9 @@ void TForm1::BitBtn11Click()
 void TForm1::setFormColor(ColorCode code)
 {
     m_colorCodes.form = code;
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, code.toColor());
-    setPalette(windowPalette);
+    // The whole palette, not the window colour alone: the desktop's palette would otherwise
+    // draw its own faces and texts among the layout's fixed colours.
+    setPalette(layoutPalette(code.toColor()));
     // The style caches its images of the controls for each palette, and Qt 6.4 counts the small
     // ones as costing nothing, so they would never leave the cache: drop those of the old colour.
     QPixmapCache::clear();

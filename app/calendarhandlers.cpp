@@ -6,6 +6,7 @@
 #include "calendar/calendarcaptions.h"
 #include "calendar/calendarsteps.h"
 #include "controls/calendargrid.h"
+#include "controls/widgetaccessibility.h"
 #include "formsupport/handlerguard.h"
 
 void TForm1::connectCalendar()
@@ -27,7 +28,7 @@ void TForm1::showCalendar()
 void TForm1::takeStartDate()
 {
     m_state.start = StartDate::fromCalendar(m_calendar);
-    m_ui->SpeedButton2->setText(yearCaptionText(m_calendar));
+    setButtonCaption(m_ui->SpeedButton2, yearCaptionText(m_calendar));
     m_ui->Button2->setText(timeText());
 }
 
@@ -35,24 +36,35 @@ void TForm1::SpinButton1UpClick()
 {
     NextMonth(m_calendar, m_state.start);
     RefreshCaptions();
+    announceShownMonth();
 }
 
 void TForm1::SpeedButton1Click()
 {
     NextMonth(m_calendar, m_state.start);
     RefreshCaptions();
+    announceShownMonth();
 }
 
 void TForm1::SpinButton1DownClick()
 {
     previousMonth(m_calendar, m_state.start);
     RefreshCaptions();
+    announceShownMonth();
 }
 
 void TForm1::SpeedButton2Click()
 {
     nextYear(m_calendar, m_state.start);
     RefreshCaptions();
+    announceShownMonth();
+}
+
+void TForm1::previousYearKeyPressed()
+{
+    previousYear(m_calendar, m_state.start);
+    RefreshCaptions();
+    announceShownMonth();
 }
 
 void TForm1::SpeedButton3Click()
@@ -61,21 +73,31 @@ void TForm1::SpeedButton3Click()
     RefreshCaptions();
     setCaption(m_ui->Label9, QStringLiteral(" "));
     m_state.game.Bankroll = StartBankroll;
+    announceShownMonth();
 }
 
 void TForm1::SpinButton2UpClick()
 {
     m_state.LanguageOffset = nextLanguage(m_state.LanguageOffset);
     setMonthCaption();
+    announceAtFocus(this, m_ui->SpeedButton1->text());
 }
 
 void TForm1::SpinButton2DownClick()
 {
     m_state.LanguageOffset = previousLanguage(m_state.LanguageOffset);
     setMonthCaption();
+    announceAtFocus(this, m_ui->SpeedButton1->text());
 }
 
 void TForm1::BitBtn7Click()
 {
     nextStartOfWeek(m_calendar);
+}
+
+void TForm1::announceShownMonth()
+{
+    // The month and year captions, which take no focus, read where the focus is.
+    announceAtFocus(
+        this, m_ui->SpeedButton1->text() + QLatin1Char(' ') + m_ui->SpeedButton2->text());
 }

@@ -8,6 +8,7 @@
 #include "dos/wdos.h"
 #include "formsupport/handlerguard.h"
 #include "formsupport/layoutfonts.h"
+#include "formsupport/layoutpalette.h"
 #include "platform/clock.h"
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivespacereport.h"
@@ -38,6 +39,9 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
 {
     m_ui->setupUi(this);
     Dos1->setObjectName(QStringLiteral("Dos1"));
+    // The layout fixes the window's colour and its captions' colours; the faces and texts
+    // around them are fixed with them (the window colour itself comes from the layout).
+    setPalette(layoutPalette(palette().color(QPalette::Window)));
     placeAtLayoutBounds();
 
     setFont(layoutFont());
@@ -56,12 +60,17 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     pieFont.setPixelSize(19);
     pieFont.setBold(true);
     m_ui->Gauge4->setFont(pieFont);
+    // Black on the pie's own colours, whatever the window's colour.
+    QPalette pieText = m_ui->Gauge4->palette();
+    pieText.setColor(QPalette::WindowText, Qt::black);
+    m_ui->Gauge4->setPalette(pieText);
 
     Timer1.setParent(this);
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(Timer1Interval);
     connectHandlers();
     connectCalendar();
+    connectShortcuts();
     Timer1.start();
 
     // Created hidden, after the window and its controls; shown by the time button. Its controls
@@ -186,6 +195,13 @@ void TForm1::setCaption(QLabel *label, const QString &text)
         label->resize(label->sizeHint());
 }
 
+void TForm1::setButtonCaption(QAbstractButton *button, const QString &text)
+{
+    const QKeySequence key = button->shortcut();
+    button->setText(text);
+    button->setShortcut(key);
+}
+
 QString TForm1::timeText() const
 {
     const QTime now = m_services.clock->now().time();
@@ -194,13 +210,13 @@ QString TForm1::timeText() const
 
 void TForm1::setMonthCaption()
 {
-    m_ui->SpeedButton1->setText(monthCaptionText(m_calendar, m_state.LanguageOffset));
+    setButtonCaption(m_ui->SpeedButton1, monthCaptionText(m_calendar, m_state.LanguageOffset));
 }
 
 void TForm1::RefreshCaptions()
 {
     setMonthCaption();
-    m_ui->SpeedButton2->setText(yearCaptionText(m_calendar));
+    setButtonCaption(m_ui->SpeedButton2, yearCaptionText(m_calendar));
     m_ui->Button2->setText(timeText());
 }
 

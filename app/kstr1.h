@@ -19,6 +19,7 @@
 
 class FontColorDialog;
 class QColorDialog;
+class QAbstractButton;
 class QLabel;
 class TDos;
 class TTimeDialog;
@@ -75,6 +76,8 @@ public:
     void SpeedButton2Click();
     // Goes back to the start date and a fresh bankroll, and clears the dice result.
     void SpeedButton3Click();
+    // The keyboard's way to the previous year; the layout has no button for it.
+    void previousYearKeyPressed();
     // Names the month in the next language.
     void SpinButton2UpClick();
     // Names the month in the previous language.
@@ -140,6 +143,8 @@ private:
     static QFont layoutFont();
     void connectHandlers();
     void setCaption(QLabel *label, const QString &text);
+    // A new caption keeps the button's key, which a caption without a mnemonic would clear.
+    static void setButtonCaption(QAbstractButton *button, const QString &text);
     QString timeText() const;
     void useArialWindowFont();
 
@@ -166,11 +171,15 @@ private:
     void requestPlacement(const QRect &target);
     bool isNormalState() const;
 
+    // Keys of the window (keyboardshortcuts.cpp)
+    void connectShortcuts();
+
     // Calendar panel
     void connectCalendar();
     void showCalendar();
     void takeStartDate();
     void setMonthCaption();
+    void announceShownMonth();
 
     // System information panel
     void fillDriveList();

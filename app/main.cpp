@@ -1,7 +1,9 @@
 #include "applicationtitle.h"
+#include "displayopening.h"
 #include "kstr1.h"
 #include "linuxsystem.h"
 #include "sessionend.h"
+#include "toolkittranslations.h"
 
 #include "controls/glyphicons.h"
 #include "controls/widgetaccessibility.h"
@@ -39,7 +41,10 @@ int main(int argc, char *argv[])
     char programName[] = "kestra";
     char *arguments[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
     int argumentCount = 1;
+    DisplayOpening displayOpening;
     QApplication application(argumentCount, arguments);
+    displayOpening.end();
+    installToolkitTranslations(application, QLocale::system());
     // Wayland compositors match the window to its desktop entry, and so to its icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(KESTRA_APP_ID));
     setDecimalSeparator(QLocale::system().decimalPoint().toStdString());

@@ -3,6 +3,7 @@
 #include "kstr1.h"
 #include "ui_kstr1.h"
 
+#include "controls/widgetaccessibility.h"
 #include "platform/numbertext.h"
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivedetail.h"
@@ -128,4 +129,6 @@ void TForm1::ListBox1Click()
     const QColor windowColor = palette().color(QPalette::Window);
     m_ui->MhDice1->setFillColor(windowColor);
     m_ui->MhDice2->setFillColor(windowColor);
+    announceAtFocus(
+        this, m_ui->Label3->text() + QStringLiteral(": ") + m_ui->Label7->text().trimmed());
 }

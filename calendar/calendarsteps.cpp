@@ -48,13 +48,25 @@ void previousMonth(CalendarModel &calendar, const StartDate &start)
     calendar.setYear(static_cast<std::int16_t>(targetYear));
 }
 
-void nextYear(CalendarModel &calendar, const StartDate &start)
+namespace {
+void stepYear(CalendarModel &calendar, const StartDate &start, int step)
 {
-    const int targetYear = calendar.Year() + 1;
+    const int targetYear = calendar.Year() + step;
     if (isStartMonth(start, targetYear, calendar.Month())) {
         calendar.setDay(start.TodayDay);
     }
     calendar.setYear(static_cast<std::int16_t>(targetYear));
+}
+} // namespace
+
+void nextYear(CalendarModel &calendar, const StartDate &start)
+{
+    stepYear(calendar, start, 1);
+}
+
+void previousYear(CalendarModel &calendar, const StartDate &start)
+{
+    stepYear(calendar, start, -1);
 }
 
 void resetToStartDate(CalendarModel &calendar, const StartDate &start)

@@ -18,6 +18,8 @@ void previousMonth(CalendarModel &calendar, const StartDate &start);
 // Same month of the next year, with no limit on the day: 29 February into a year without it
 // throws.
 void nextYear(CalendarModel &calendar, const StartDate &start);
+// Same month of the previous year, by the rules of the next year: the keyboard's way back.
+void previousYear(CalendarModel &calendar, const StartDate &start);
 // Day, then month, then year of the start date. The date part of Reset; the game's part is
 // the caller's.
 void resetToStartDate(CalendarModel &calendar, const StartDate &start);

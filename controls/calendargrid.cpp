@@ -44,7 +44,7 @@ void CalendarGrid::setShownDate(QDate date)
     if (!date.isValid())
         return;
     if (updateProperty(this, m_shownDate, date, &CalendarGrid::shownDateChanged))
-        announceValueChange(this, m_shownDate);
+        announceValueChange(this);
 }
 
 void CalendarGrid::setStartOfWeek(int day)
@@ -100,6 +100,16 @@ int CalendarGrid::dayInCell(int column, int row) const
         return 0;
     const int day = (row - 1) * Columns + column - firstDayColumn() + 1;
     return day >= 1 && day <= m_shownDate.daysInMonth() ? day : 0;
+}
+
+QString CalendarGrid::cellText(int column, int row) const
+{
+    if (column < 0 || column >= Columns || row < 0 || row >= Rows)
+        return {};
+    if (row == 0)
+        return m_weekdayNames.at((m_startOfWeek + column) % 7);
+    const int day = dayInCell(column, row);
+    return day == 0 ? QString() : QString::number(day);
 }
 
 int CalendarGrid::dayAt(QPoint position) const
@@ -168,8 +178,7 @@ void CalendarGrid::paintEvent(QPaintEvent *)
 
     painter.setPen(fontColor());
     for (int column = 0; column < Columns; ++column) {
-        painter.drawText(
-            cellRect(column, 0), Qt::AlignCenter, m_weekdayNames.at((m_startOfWeek + column) % 7));
+        painter.drawText(cellRect(column, 0), Qt::AlignCenter, cellText(column, 0));
     }
 
     for (int row = 1; row < Rows; ++row) {

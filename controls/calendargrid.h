@@ -37,6 +37,12 @@ public:
     // The day of the shown month in the cell at a point, or 0 outside the month's cells: the hit
     // test of a click, public as QAbstractItemView::indexAt is, so a caller can find a day's cell.
     int dayAt(QPoint position) const;
+    // Row 0 holds the weekday names, rows 1 to 6 the weeks.
+    QRect cellRect(int column, int row) const;
+    // The day of the shown month in a week cell, or 0 for a cell outside the month.
+    int dayInCell(int column, int row) const;
+    // What a cell shows: a short weekday name, a day number, or nothing.
+    QString cellText(int column, int row) const;
 
     QSize sizeHint() const override;
 
@@ -56,9 +62,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QRect cellRect(int column, int row) const;
     int firstDayColumn() const;
-    int dayInCell(int column, int row) const;
 
     QDate m_shownDate;
     // Short weekday names, Sunday first, taken from the locale when the grid is made.

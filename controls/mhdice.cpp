@@ -79,7 +79,7 @@ void MhDice::setValue(int value)
     if (value < 1 || value > 6)
         return;
     if (updateProperty(this, m_value, value, &MhDice::valueChanged))
-        announceValueChange(this, m_value);
+        announceValueChange(this);
 }
 
 void MhDice::setFillColor(const QColor &color)

@@ -118,7 +118,7 @@ void MhGauge::setMax(int max)
 void MhGauge::setValue(int value)
 {
     if (updateProperty(this, m_value, value, &MhGauge::valueChanged))
-        announceValueChange(this, m_value);
+        announceValueChange(this);
 }
 
 void MhGauge::setNeedleWidth(int width)

@@ -32,35 +32,6 @@ QString PaintedWidgetAccessible::text(QAccessible::Text type) const
     }
 }
 
-void *PaintedWidgetAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::ValueInterface)
-        return m_reading.value ? static_cast<QAccessibleValueInterface *>(this) : nullptr;
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QVariant PaintedWidgetAccessible::currentValue() const
-{
-    return m_reading.value ? QVariant(m_reading.value()) : QVariant();
-}
-
-void PaintedWidgetAccessible::setCurrentValue(const QVariant &) { }
-
-QVariant PaintedWidgetAccessible::maximumValue() const
-{
-    return m_reading.maximum ? QVariant(m_reading.maximum()) : QVariant();
-}
-
-QVariant PaintedWidgetAccessible::minimumValue() const
-{
-    return m_reading.minimum ? QVariant(m_reading.minimum()) : QVariant();
-}
-
-QVariant PaintedWidgetAccessible::minimumStepSize() const
-{
-    return 1;
-}
-
 QStringList PaintedWidgetAccessible::actionNames() const
 {
     QStringList names;
@@ -79,4 +50,16 @@ void PaintedWidgetAccessible::doAction(const QString &actionName)
         m_reading.decrease();
     else
         QAccessibleWidget::doAction(actionName);
+}
+
+QStringList PaintedWidgetAccessible::keyBindingsForAction(const QString &actionName) const
+{
+    QKeySequence key;
+    if (actionName == increaseAction() && m_reading.increaseKey)
+        key = m_reading.increaseKey();
+    else if (actionName == decreaseAction() && m_reading.decreaseKey)
+        key = m_reading.decreaseKey();
+    if (key.isEmpty())
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    return {key.toString()};
 }

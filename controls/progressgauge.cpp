@@ -23,7 +23,7 @@ void ProgressGauge::setProgress(int progress)
     if (progress < 0 || progress > 100)
         return;
     if (updateProperty(this, m_progress, progress, &ProgressGauge::progressChanged))
-        announceValueChange(this, m_progress);
+        announceValueChange(this);
 }
 
 QString ProgressGauge::percentText() const

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOption>
 #include <qdrawutil.h>
 
@@ -40,6 +41,34 @@ QRect SpinButton::halfRect(Half half) const
     if (half == Half::Up)
         return QRect(0, 0, width(), upHeight);
     return QRect(0, upHeight, width(), height() - upHeight);
+}
+
+void SpinButton::setShortcuts(const QKeySequence &up, const QKeySequence &down)
+{
+    const auto makeShortcut = [this](QShortcut *&shortcut, const QKeySequence &key, Half half) {
+        delete shortcut;
+        shortcut = nullptr;
+        if (key.isEmpty())
+            return;
+        shortcut = new QShortcut(key, this);
+        // A disabled control takes no keys, its own or the window's.
+        connect(shortcut, &QShortcut::activated, this, [this, half] {
+            if (isEnabled())
+                click(half);
+        });
+    };
+    makeShortcut(m_upShortcut, up, Half::Up);
+    makeShortcut(m_downShortcut, down, Half::Down);
+}
+
+QKeySequence SpinButton::upShortcut() const
+{
+    return m_upShortcut ? m_upShortcut->key() : QKeySequence();
+}
+
+QKeySequence SpinButton::downShortcut() const
+{
+    return m_downShortcut ? m_downShortcut->key() : QKeySequence();
 }
 
 void SpinButton::click(Half half)

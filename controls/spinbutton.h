@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QTimer>
 #include <QWidget>
+
+class QShortcut;
 
 // Two arrow buttons stacked in one control: the upper half clicks up, the lower half down.
 // A half held down with the mouse repeats its click, first after InitialRepeatDelay and then
 // every RepeatInterval, while the pointer stays on it; releasing on it clicks once more, as
 // any button does. The repeat ends as soon as the button is no longer held, also when the
 // release went to a modal window, and when the control loses the focus, its window stops being
-// the active one, or it is hidden. With the focus, the Up and Down keys click the halves.
+// the active one, or it is hidden. With the focus, the Up and Down keys click the halves; keys
+// of the window's own can be given to click them from anywhere in the window.
 class SpinButton : public QWidget
 {
     Q_OBJECT
@@ -20,6 +24,11 @@ public:
     explicit SpinButton(QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
+
+    // Window-wide keys for the halves; an empty sequence gives the half none.
+    void setShortcuts(const QKeySequence &up, const QKeySequence &down);
+    QKeySequence upShortcut() const;
+    QKeySequence downShortcut() const;
 
 Q_SIGNALS:
     void upClicked();
@@ -45,6 +54,8 @@ private:
     void repeatClick();
     void release();
 
+    QShortcut *m_upShortcut = nullptr;
+    QShortcut *m_downShortcut = nullptr;
     QTimer m_repeatTimer;
     Half m_pressedHalf = Half::None;
     bool m_pointerOnPressedHalf = false;

@@ -11,9 +11,15 @@ class QWidget;
 // after the application object exists and before the first form is made.
 void initWidgetAccessibility();
 
-// Tells screen readers that a painted widget now shows another value: its value and its
-// description (the value in words) have changed.
-void announceValueChange(QWidget *widget, const QVariant &value);
+// Tells screen readers that a painted widget now shows another value: its description (the
+// value in words) has changed.
+void announceValueChange(QWidget *widget);
+
+// Tells a screen reader the outcome of a command where the keyboard focus is in the window,
+// also when the command changed other controls: an announcement where the toolkit has one,
+// else a new description of the focused control (of a list's current item), which readers
+// speak for the focused object. A control's own description comes back when it loses the focus.
+void announceAtFocus(QWidget *window, const QString &text);
 
 // Lets a test see those announcements too: Qt passes them on only while a screen reader
 // listens, and none listens to a test.

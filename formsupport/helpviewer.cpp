@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 
 #include <algorithm>
@@ -31,6 +32,12 @@ HelpViewer::HelpViewer(QWidget *parent)
     // Links are followed here: the topics are anchors in the one document.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+    // Closed from the keyboard as other help windows are.
+    for (const QKeySequence &key :
+        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 QString HelpViewer::anchorOf(int context)

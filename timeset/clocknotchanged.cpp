@@ -33,7 +33,9 @@ QString clockNotChangedReason(const ClockWriteOutcome &outcome)
                               "service, which would ask for the administrator's password, is "
                               "not available.");
     case ClockWriteOutcome::NoReply:
-        return QStringLiteral("The system's time service did not answer in time.");
+        return QStringLiteral("The system's time service did not answer in time. The request was "
+                              "sent and may still be carried out: look at the clock again in a "
+                              "moment.");
     case ClockWriteOutcome::Failed:
         break;
     }
@@ -41,4 +43,12 @@ QString clockNotChangedReason(const ClockWriteOutcome &outcome)
         return QStringLiteral("The system refused to set it.");
     return QStringLiteral("The system refused to set it: %1.")
         .arg(QString::fromStdString(outcome.detail));
+}
+
+QString clockNotChangedHeadline(const ClockWriteOutcome &outcome)
+{
+    // Unanswered is not refused: the service may yet set the clock.
+    if (outcome.result == ClockWriteOutcome::NoReply)
+        return QStringLiteral("The clock may or may not be changed.");
+    return clockNotChangedMessage();
 }

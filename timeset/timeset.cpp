@@ -8,6 +8,8 @@
 #include "dos/wholenumberconversion.h"
 #include "formsupport/handlerguard.h"
 #include "formsupport/labelsizes.h"
+#include "formsupport/layoutpalette.h"
+#include "platform/clockwait.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
 
@@ -74,6 +76,27 @@ void TTimeDialog::buildControls()
 {
     m_ui = std::make_unique<Ui::TTimeDialog>();
     m_ui->setupUi(this);
+    // The layout's captions are fixed colours; the faces behind them are the layout's too.
+    // Once the layout's style sheet has polished the controls, which would give the desktop's
+    // palette back.
+    ensurePolished();
+    const QPalette layout = layoutPalette(QColor(192, 192, 192));
+    setPalette(layout);
+    // The style sheet gave each control the desktop's faces; the layout's replace them, and
+    // the style sheet's text colours stay.
+    const auto controls = findChildren<QWidget *>();
+    for (QWidget *control : controls) {
+        QPalette faces = control->palette();
+        for (const QPalette::ColorRole role :
+            {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase,
+                QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
+                QPalette::Shadow, QPalette::Highlight, QPalette::HighlightedText}) {
+            for (const QPalette::ColorGroup group :
+                {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                faces.setColor(group, role, layout.color(group, role));
+        }
+        control->setPalette(faces);
+    }
     growLabelsToTheirText(*this);
 
     // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
@@ -86,7 +109,11 @@ void TTimeDialog::buildControls()
     connectHandler(m_ui->OKBtn, &QPushButton::clicked, this, &TTimeDialog::OKBtnClick);
     connect(m_ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connectHandler(m_ui->CancelBtn, &QPushButton::clicked, this, &TTimeDialog::CancelBtnClick);
-    connect(m_ui->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    // While the clock's change waits for the system, Cancel stops the wait instead.
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, [this] {
+        if (!m_waitingForClock)
+            reject();
+    });
 }
 
 void TTimeDialog::showEvent(QShowEvent *event)
@@ -172,7 +199,11 @@ void TTimeDialog::OKBtnClick()
     MinuteText = twoDigitText(m_ui->SpinEdit2->value());
     {
         const WaitCursor waiting;
+        m_waitingForClock = true;
+        m_ui->OKBtn->setEnabled(false);
         Dos1->setDOSTime(QString::fromStdString(HourText + ":" + MinuteText + ":00.00"));
+        m_ui->OKBtn->setEnabled(true);
+        m_waitingForClock = false;
     }
     // The component drops a refused time silently, as DOS did; the user hears of it here.
     reportClockNotChanged();
@@ -180,11 +211,12 @@ void TTimeDialog::OKBtnClick()
 
 void TTimeDialog::reportClockNotChanged()
 {
-    const QString reason = clockNotChangedReason(m_dos->lastClockWrite());
+    const ClockWriteOutcome outcome = m_dos->lastClockWrite();
+    const QString reason = clockNotChangedReason(outcome);
     if (reason.isEmpty())
         return;
-    QMessageBox box(
-        QMessageBox::Warning, windowTitle(), clockNotChangedMessage(), QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), clockNotChangedHeadline(outcome),
+        QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ClockNotChangedBox"));
     box.setInformativeText(reason);
     box.exec();
@@ -192,5 +224,9 @@ void TTimeDialog::reportClockNotChanged()
 
 void TTimeDialog::CancelBtnClick()
 {
+    if (m_waitingForClock) {
+        ClockWait::stop();
+        return;
+    }
     hide();
 }

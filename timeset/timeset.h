@@ -62,4 +62,7 @@ private:
     int m_frameChecksLeft = 0;
     DosServices *m_dos;
     TDos *Dos1;
+    // Whether OK waits for the system to change the clock; Cancel and Esc then stop the wait
+    // rather than close the dialog.
+    bool m_waitingForClock = false;
 };

@@ -1,7 +1,10 @@
 #include "timedateservice.h"
 
+#include "platform/clockwait.h"
+
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 #include <algorithm>
 #include <initializer_list>
@@ -40,8 +43,17 @@ ClockWriteOutcome TimeDateService::shiftClock(std::chrono::microseconds offset) 
     call << static_cast<qint64>(offset.count()) << relative << interactive;
     // Polkit asks for a password only for a caller that says it may wait for one.
     call.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply
-        = m_bus.call(call, QDBus::BlockWithGui, static_cast<int>(m_replyTimeout.count()));
+    const QDBusPendingCall pending
+        = m_bus.asyncCall(call, static_cast<int>(m_replyTimeout.count()));
+    QDBusPendingCallWatcher watcher(pending);
+    ClockWait wait;
+    QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&wait] { wait.finish(); });
+    if (pending.isFinished())
+        wait.finish();
+    // The user stopped waiting: the request was sent and may still be carried out.
+    if (!wait.exec())
+        return {ClockWriteOutcome::NoReply, {}};
+    const QDBusMessage reply = pending.reply();
     if (reply.type() == QDBusMessage::ReplyMessage)
         return {ClockWriteOutcome::Set, {}};
     return outcomeOf(QDBusError(reply));

@@ -22,8 +22,8 @@ public:
 
     // Moves the clock by the offset, counted from the moment the service acts, so that the time
     // spent typing the password does not end up on the clock. Polkit may ask for the
-    // administrator's password: the call waits for the answer, handling every event but user
-    // input meanwhile.
+    // administrator's password: the call waits for the answer, handling every event meanwhile,
+    // and the user may stop waiting (ClockWait::stop), which reads as no answer.
     ClockWriteOutcome shiftClock(std::chrono::microseconds offset) const;
 
     // What an error answer of the service (or of the bus on its behalf) means for the clock.

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
+#include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -96,11 +97,15 @@ QHash<QString, QAccessibleInterface *> reachable(QWidget *form)
 
 QList<QAccessible::Event> recorded;
 QList<QObject *> recordedObjects;
+// What a reader reads of the object of each event as it arrives.
+QStringList recordedDescriptions;
 
 void record(QAccessibleEvent *event)
 {
     recorded << event->type();
     recordedObjects << event->object();
+    QAccessibleInterface *accessible = event->accessibleInterface();
+    recordedDescriptions << (accessible ? accessible->text(QAccessible::Description) : QString());
 }
 
 } // namespace
@@ -125,6 +130,10 @@ private Q_SLOTS:
     void tabEntersTheUnitsAtTheCheckedOne();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
+    void commandsAreHeardWhereTheFocusIs_data();
+    void commandsAreHeardWhereTheFocusIs();
+    void spokenDescriptionLeavesWithTheFocus();
+    void driveChoiceIsHeardOnTheLetter();
 
 private:
     std::unique_ptr<FormFixture> m_fixture;
@@ -138,6 +147,7 @@ void TestForm1Accessibility::init()
     m_fixture->resources.percentages = {61, 72, 83};
     recorded.clear();
     recordedObjects.clear();
+    recordedDescriptions.clear();
     setAnnouncementHook(record);
 }
 
@@ -237,11 +247,11 @@ void TestForm1Accessibility::diceValuesFollowARoll()
     QTest::mouseClick(m_fixture->control("Button1"), Qt::LeftButton);
     QCOMPARE(first->text(QAccessible::Value), QStringLiteral("2"));
     QCOMPARE(second->text(QAccessible::Value), QStringLiteral("5"));
-    QCOMPARE(first->valueInterface()->currentValue(), QVariant(2));
-    QCOMPARE(second->valueInterface()->currentValue(), QVariant(5));
+    QCOMPARE(first->text(QAccessible::Description), QStringLiteral("2"));
+    QCOMPARE(second->text(QAccessible::Description), QStringLiteral("5"));
     QVERIFY(recordedObjects.contains(first->object()));
     QVERIFY(recordedObjects.contains(second->object()));
-    QVERIFY(recorded.contains(QAccessible::ValueChanged));
+    QVERIFY(recorded.contains(QAccessible::DescriptionChanged));
 }
 
 void TestForm1Accessibility::gaugeValuesFollowActivation()
@@ -251,7 +261,7 @@ void TestForm1Accessibility::gaugeValuesFollowActivation()
         = QAccessible::queryAccessibleInterface(m_fixture->control("Mhgauge1"));
     QAccessibleInterface *system
         = QAccessible::queryAccessibleInterface(m_fixture->control("Gauge1"));
-    QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("0"));
+    QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("0, scale 0 to 100"));
     QCOMPARE(system->text(QAccessible::Value), QStringLiteral("0%"));
 
     form.show();
@@ -259,9 +269,7 @@ void TestForm1Accessibility::gaugeValuesFollowActivation()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     // Activation runs just after the window has appeared.
     QTRY_VERIFY(form.isActivated());
-    QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("33"));
-    QCOMPARE(needle->valueInterface()->currentValue(), QVariant(33));
-    QCOMPARE(needle->valueInterface()->maximumValue(), QVariant(100));
+    QCOMPARE(needle->text(QAccessible::Value), QStringLiteral("33, scale 0 to 100"));
     QCOMPARE(system->text(QAccessible::Value), QStringLiteral("61%"));
     QCOMPARE(QAccessible::queryAccessibleInterface(m_fixture->control("Gauge3"))
                  ->text(QAccessible::Value),
@@ -395,6 +403,82 @@ void TestForm1Accessibility::enterPressesTheFocusedButton()
     pushButton->setFocus();
     QTest::keyClick(pushButton, Qt::Key(key));
     QCOMPARE(clicked.count(), 1);
+}
+
+void TestForm1Accessibility::commandsAreHeardWhereTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("heard");
+
+    // Start date 15 March 2024, dice 2 and 5, drive D a fixed disk.
+    QTest::newRow("roll") << "Button1" << QKeySequence(Qt::Key_Space)
+                          << "2 and 5. You Win Total 600";
+    QTest::newRow("next month from the calendar")
+        << "Calendar1" << QKeySequence(Qt::Key_PageDown) << "April 2024";
+    QTest::newRow("previous year from the roll button")
+        << "Button1" << QKeySequence(Qt::CTRL | Qt::Key_PageUp) << "March 2023";
+    QTest::newRow("reset from the month arrows")
+        << "SpinButton1" << QKeySequence(Qt::CTRL | Qt::Key_R) << "March 2024";
+    QTest::newRow("month arrow") << "SpinButton1" << QKeySequence(Qt::Key_Up) << "April 2024";
+    QTest::newRow("language arrow") << "SpinButton2" << QKeySequence(Qt::Key_Up) << "Marzo";
+}
+
+void TestForm1Accessibility::commandsAreHeardWhereTheFocusIs()
+{
+    QFETCH(QString, focused);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, heard);
+
+    m_fixture->clock.set(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    m_fixture->createAndActivate();
+    QWidget *focus = m_fixture->control(qPrintable(focused));
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+    recorded.clear();
+    recordedObjects.clear();
+    recordedDescriptions.clear();
+
+    QTest::keySequence(focus, key);
+    QTRY_VERIFY(recordedObjects.contains(focus));
+    const qsizetype at = recordedObjects.lastIndexOf(focus);
+    QCOMPARE(recorded.at(at), QAccessible::DescriptionChanged);
+    QCOMPARE(recordedDescriptions.at(at), heard);
+    QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Description), heard);
+}
+
+void TestForm1Accessibility::spokenDescriptionLeavesWithTheFocus()
+{
+    m_fixture->createAndActivate();
+    QWidget *roll = m_fixture->control("Button1");
+    roll->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), roll);
+    QTest::keyClick(roll, Qt::Key_Space);
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(roll)->text(QAccessible::Description),
+        QStringLiteral("2 and 5. You Win Total 600"));
+
+    m_fixture->control("ListBox1")->setFocus();
+    QTRY_VERIFY(!roll->hasFocus());
+    QCOMPARE(roll->accessibleDescription(), QString());
+}
+
+void TestForm1Accessibility::driveChoiceIsHeardOnTheLetter()
+{
+    m_fixture->createAndActivate();
+    auto *list = m_fixture->control<QListWidget>("ListBox1");
+    list->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    recorded.clear();
+    recordedObjects.clear();
+    recordedDescriptions.clear();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTRY_VERIFY(recordedObjects.contains(list));
+    const qsizetype at = recordedObjects.lastIndexOf(list);
+    const QString heard = QStringLiteral("Drive D: ") + m_fixture->caption("Label7").trimmed();
+    QCOMPARE(recorded.at(at), QAccessible::DescriptionChanged);
+    QCOMPARE(recordedDescriptions.at(at), heard);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("D"));
+    QCOMPARE(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(), heard);
 }
 
 QTEST_MAIN(TestForm1Accessibility)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTimer>
+#include <QWindow>
 
 // The time button shows the time-setting dialog modally and then rewrites its own caption.
 class TestForm1TimeButton : public QObject
@@ -47,6 +48,9 @@ void TestForm1TimeButton::captionIsRewrittenAfterEachShowing()
         QTimer::singleShot(0, this, [&] {
             auto *dialog = qobject_cast<TTimeDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
+            // On the main window: a compositor that places windows itself keeps it there.
+            QVERIFY(dialog->windowHandle());
+            QCOMPARE(dialog->windowHandle()->transientParent(), form.windowHandle());
             answered = true;
             if (confirm)
                 dialog->accept();

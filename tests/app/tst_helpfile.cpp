@@ -87,7 +87,9 @@ void TestHelpFile::namedTextsAreTheProgramsOwn()
         for (const QWidget *control : window->findChildren<QWidget *>())
             hints << control->toolTip().trimmed();
     }
-    QStringList messages {clockNotChangedMessage()};
+    ClockWriteOutcome unanswered;
+    unanswered.result = ClockWriteOutcome::NoReply;
+    QStringList messages {clockNotChangedMessage(), clockNotChangedHeadline(unanswered)};
     try {
         CalendarModel leapDay(2024, 2, 29);
         leapDay.setYear(2025);
@@ -95,7 +97,7 @@ void TestHelpFile::namedTextsAreTheProgramsOwn()
         // The error box adds the full stop.
         messages << QString::fromUtf8(error.what()) + u'.';
     }
-    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.size(), 3);
 
     const auto check = [](const QString &where, const QString &pattern, const QStringList &own) {
         int found = 0;

@@ -5,7 +5,7 @@
 #include <QTest>
 
 namespace {
-enum class Step { NextMonth, PreviousMonth, NextYear, Reset };
+enum class Step { NextMonth, PreviousMonth, NextYear, PreviousYear, Reset };
 
 QDate shownDate(const CalendarModel &calendar)
 {
@@ -29,6 +29,9 @@ void take(Step step, CalendarModel &calendar, const StartDate &start)
         break;
     case Step::NextYear:
         nextYear(calendar, start);
+        break;
+    case Step::PreviousYear:
+        previousYear(calendar, start);
         break;
     case Step::Reset:
         resetToStartDate(calendar, start);
@@ -96,6 +99,15 @@ void TestCalendarSteps::stepsTheShownDate_data()
         10) << QDate(2024, 2, 29) << Step::NextYear << QDate(2025, 2, 10) << false;
     QTest::newRow("next year after 9999 fails")
         << elsewhere << QDate(9999, 5, 5) << Step::NextYear << QDate(9999, 5, 5) << true;
+
+    QTest::newRow("previous year")
+        << elsewhere << QDate(2023, 3, 15) << Step::PreviousYear << QDate(2022, 3, 15) << false;
+    QTest::newRow("previous year into the start month restores the start day") << QDate(2022, 6,
+        15) << QDate(2023, 6, 10) << Step::PreviousYear << QDate(2022, 6, 15) << false;
+    QTest::newRow("previous year from 29 February fails")
+        << elsewhere << QDate(2024, 2, 29) << Step::PreviousYear << QDate(2024, 2, 29) << true;
+    QTest::newRow("previous year below year 1 stays in year 1")
+        << elsewhere << QDate(1, 5, 5) << Step::PreviousYear << QDate(1, 5, 5) << false;
 
     QTest::newRow("reset") << QDate(2024, 6, 15) << QDate(2030, 9, 3) << Step::Reset
                            << QDate(2024, 6, 15) << false;

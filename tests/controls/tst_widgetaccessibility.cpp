@@ -121,6 +121,7 @@ private Q_SLOTS:
     void cleanup();
     void namesAndShowsTheValue_data();
     void namesAndShowsTheValue();
+    void calendarIsATableOfDays();
     void accessibleNameAndHintComeFirst_data();
     void accessibleNameAndHintComeFirst();
     void announcesAChangedValueOnce_data();
@@ -155,23 +156,23 @@ void TestWidgetAccessibility::namesAndShowsTheValue_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("valueText");
-    QTest::addColumn<QVariantList>("valueMinimumMaximum");
+    QTest::addColumn<bool>("offersArrows");
 
     const QString longDate = QLocale().toString(QDate(2024, 2, 29), QLocale::LongFormat);
     QTest::newRow("die") << "die" << int(QAccessible::Graphic) << "Die"
-                         << "5" << QVariantList {5, 1, 6};
-    // The processor clock may lie beyond the scale; the value still says it.
+                         << "5" << false;
+    // The processor clock may lie beyond the scale: the number and the scale both read.
     QTest::newRow("needle gauge") << "needle gauge" << int(QAccessible::ProgressBar)
                                   << "CPU speedometer"
-                                  << "3000" << QVariantList {3000, 0, 100};
+                                  << "3000, scale 0 to 100" << false;
     QTest::newRow("bar gauge") << "bar gauge" << int(QAccessible::ProgressBar) << "Gauge"
-                               << "61%" << QVariantList {61, 0, 100};
+                               << "61%" << false;
     QTest::newRow("pie gauge") << "pie gauge" << int(QAccessible::ProgressBar) << "Gauge"
-                               << "37%" << QVariantList {37, 0, 100};
+                               << "37%" << false;
     QTest::newRow("calendar") << "calendar" << int(QAccessible::Table) << "Calendar" << longDate
-                              << QVariantList {};
+                              << false;
     QTest::newRow("spin button") << "spin button" << int(QAccessible::SpinBox) << "Spin button"
-                                 << QString() << QVariantList {};
+                                 << QString() << true;
 }
 
 void TestWidgetAccessibility::namesAndShowsTheValue()
@@ -180,7 +181,7 @@ void TestWidgetAccessibility::namesAndShowsTheValue()
     QFETCH(int, role);
     QFETCH(QString, name);
     QFETCH(QString, valueText);
-    QFETCH(QVariantList, valueMinimumMaximum);
+    QFETCH(bool, offersArrows);
 
     const std::unique_ptr<QWidget> widget = makeWidget(kind);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget.get());
@@ -190,16 +191,53 @@ void TestWidgetAccessibility::namesAndShowsTheValue()
     QCOMPARE(accessible->text(QAccessible::Value), valueText);
     QCOMPARE(accessible->text(QAccessible::Description), valueText);
 
-    QAccessibleValueInterface *value = accessible->valueInterface();
-    QCOMPARE(value != nullptr, !valueMinimumMaximum.isEmpty());
-    if (!value)
-        return;
-    QCOMPARE(value->currentValue(), valueMinimumMaximum.at(0));
-    QCOMPARE(value->minimumValue(), valueMinimumMaximum.at(1));
-    QCOMPARE(value->maximumValue(), valueMinimumMaximum.at(2));
-    // The widgets only show a value; a screen reader cannot change it.
-    value->setCurrentValue(valueMinimumMaximum.at(1));
-    QCOMPARE(value->currentValue(), valueMinimumMaximum.at(0));
+    // A reader offers increase and decrease for every object with a value interface; only
+    // the spin button can be stepped, and it does so through its actions.
+    QVERIFY(!accessible->valueInterface());
+    const QStringList actions = accessible->actionInterface()
+        ? accessible->actionInterface()->actionNames()
+        : QStringList();
+    QCOMPARE(actions.contains(QAccessibleActionInterface::increaseAction()), offersArrows);
+    QCOMPARE(actions.contains(QAccessibleActionInterface::decreaseAction()), offersArrows);
+}
+
+void TestWidgetAccessibility::calendarIsATableOfDays()
+{
+    CalendarGrid grid;
+    grid.resize(249, 161);
+    grid.setShownDate(QDate(2024, 2, 29)); // a Thursday; February 2024 starts on a Thursday
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&grid);
+    QAccessibleTableInterface *table = accessible->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), 7);
+    QCOMPARE(table->rowCount(), 7);
+    QCOMPARE(accessible->childCount(), 49);
+
+    const QLocale locale;
+    QAccessibleInterface *sunday = table->cellAt(0, 0);
+    QCOMPARE(sunday->role(), QAccessible::ColumnHeader);
+    QCOMPARE(sunday->text(QAccessible::Name), locale.dayName(7, QLocale::ShortFormat));
+    QCOMPARE(table->cellAt(1, 3)->text(QAccessible::Name), QString());
+    QAccessibleInterface *first = table->cellAt(1, 4);
+    QCOMPARE(first->role(), QAccessible::Cell);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("1"));
+    QCOMPARE(first->tableCellInterface()->columnHeaderCells(), {table->cellAt(0, 4)});
+    QVERIFY(!first->state().selected);
+
+    const QList<QAccessibleInterface *> selected = table->selectedCells();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first()->text(QAccessible::Name), QStringLiteral("29"));
+    QVERIFY(selected.first()->state().selected);
+    QCOMPARE(accessible->indexOfChild(selected.first()), 5 * 7 + 4);
+    QCOMPARE(accessible->child(5 * 7 + 4), selected.first());
+    QCOMPARE(selected.first()->parent(), accessible);
+
+    // The cells follow the first weekday and the shown month.
+    grid.setStartOfWeek(1);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), locale.dayName(1, QLocale::ShortFormat));
+    QCOMPARE(table->cellAt(1, 3)->text(QAccessible::Name), QStringLiteral("1"));
+    grid.setShownDate(QDate(2024, 3, 2));
+    QCOMPARE(table->selectedCells().first()->text(QAccessible::Name), QStringLiteral("2"));
 }
 
 void TestWidgetAccessibility::accessibleNameAndHintComeFirst_data()
@@ -248,10 +286,15 @@ void TestWidgetAccessibility::announcesAChangedValueOnce()
     const std::unique_ptr<QWidget> widget = makeWidget(kind);
     announcements.clear();
     const QVariant shown = changeValue(widget.get());
-    const QList<QAccessible::Event> expected
-        = {QAccessible::ValueChanged, QAccessible::DescriptionChanged};
+    // A description change only: a value change of an object without a value interface
+    // makes the accessibility bridge warn.
+    const QList<QAccessible::Event> expected = {QAccessible::DescriptionChanged};
     QCOMPARE(announcedTypes(widget.get()), expected);
-    QCOMPARE(announcements.first().value, shown);
+    QVERIFY(QAccessible::queryAccessibleInterface(widget.get())
+                ->text(QAccessible::Description)
+                .contains(shown.typeId() == QMetaType::QDate
+                        ? QLocale().toString(shown.toDate(), QLocale::LongFormat)
+                        : shown.toString()));
 
     // Writing the value already shown changes nothing a screen reader could tell.
     announcements.clear();

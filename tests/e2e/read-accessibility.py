@@ -12,6 +12,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 # The main window's controls by where the layout puts them (left, top within the window):
 # name, the role a reader announces, and what its accessible name must read.
@@ -106,6 +107,37 @@ def kestra_window():
     return None
 
 
+# What readers are told after a command: (role of the object, its new description).
+heard = []
+
+
+def hear(event):
+    # The event names the object; a reader then reads its new description.
+    source = event.source
+    if source is not None:
+        heard.append((source.getRoleName(), source.description))
+
+
+def pump(seconds=0.3):
+    """Lets the events that arrived reach hear()."""
+    context = GLib.MainContext.default()
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
+
+
+def wait_to_hear(pattern, seconds=5):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        pump(0.1)
+        for role, text in heard:
+            if re.fullmatch(pattern, text):
+                return role, text
+    return None
+
+
 def key(*names):
     subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
 
@@ -139,6 +171,7 @@ def main():
         print("FAIL: Kestra is not on the accessibility bus")
         return 1
     app, window = found
+    pyatspi.Registry.registerEventListener(hear, "object:property-change:accessible-description")
     origin = extents(window)[:2]
     print(f"window: {window.getRoleName()} {window.name!r}")
 
@@ -171,20 +204,36 @@ def main():
         check(node.getRoleName() == role, f"{name} reads as {node.getRoleName()}, not {role}")
         check(re.fullmatch(pattern, node.name) is not None,
               f"{name} is named {node.name!r}, not /{pattern}/")
+    # Gauges and dice only show a value: no value interface, so no increase and decrease
+    # actions that would do nothing; the description says what they show.
+    def actions_of(node):
+        try:
+            action = node.queryAction()
+            return [action.getName(i) for i in range(action.nActions)]
+        except NotImplementedError:
+            return []
+
+    for name in ("Gauge1", "Gauge2", "Gauge3", "Gauge4", "Mhgauge1", "MhDice1", "MhDice2"):
+        node = by_node.get(name)
+        if node is not None:
+            names = actions_of(node)
+            check(value_of(node) is None and not {"increase", "decrease"} & set(names),
+                  f"{name} offers a value to change: {value_of(node)} {names}")
     for name in ("Gauge1", "Gauge2", "Gauge3", "Gauge4"):
         node = by_node.get(name)
         if node is not None:
-            value = value_of(node)
-            check(value is not None and 0 <= value <= 100 and node.description == f"{value:g}%",
-                  f"{name} shows no value: {value} {node.description!r}")
+            match = re.fullmatch(r"(\d+)%", node.description)
+            check(match is not None and 0 <= int(match.group(1)) <= 100,
+                  f"{name} shows no value: {node.description!r}")
     needle = by_node.get("Mhgauge1")
     if needle is not None:
-        check((value_of(needle) or 0) > 0 and needle.description == f"{value_of(needle):g}",
-              "the needle gauge shows no processor speed")
+        match = re.fullmatch(r"(\d+), scale 0 to 100", needle.description)
+        check(match is not None and int(match.group(1)) > 0,
+              f"the needle gauge shows no processor speed and scale: {needle.description!r}")
     for name in ("MhDice1", "MhDice2"):
         node = by_node.get(name)
         if node is not None:
-            check(value_of(node) == 1 and node.description == "1", f"{name} shows no face 1")
+            check(node.description == "1", f"{name} shows no face 1")
     # The activation fills the drive list once: each letter once.
     drive_list = by_node.get("ListBox1")
     if drive_list is not None:
@@ -195,6 +244,20 @@ def main():
     if calendar is not None:
         check(re.search(r"\d{4}", calendar.description) is not None,
               f"the calendar reads no date: {calendar.description!r}")
+        # A table a reader walks: weekday headers, then the days, the shown one selected.
+        try:
+            table = calendar.queryTable()
+            cells = [table.getAccessibleAt(row, column).name
+                     for row in range(table.nRows) for column in range(table.nColumns)]
+            selected = [table.getAccessibleAt(row, column).name
+                        for row in range(1, table.nRows) for column in range(table.nColumns)
+                        if table.getAccessibleAt(row, column).getState().contains(
+                            pyatspi.STATE_SELECTED)]
+        except NotImplementedError:
+            cells, selected = [], []
+        print(f"  calendar cells: {cells[:7]} ... selected {selected}")
+        check(len(cells) == 49 and "1" in cells[7:14] and len(selected) == 1,
+              f"the calendar is no table of days: {cells} {selected}")
 
     # Tab from the checked unit button round the window.
     print("\nTab order (what the reader announces at each Tab):")
@@ -245,6 +308,17 @@ def main():
     print(f"  after Down in the drive list: Label3 {label3.name!r}, "
           f"Label7 {by_node['Label7'].name!r}, Label4 {by_node['Label4'].name!r}")
     check(changed, f"Label3 reads {label3.name!r} after choosing D")
+    spoken = wait_to_hear(r"Drive D: .+")
+    print(f"  heard at the letter: {spoken}")
+    check(spoken is not None and spoken[0] == "list item",
+          f"choosing D is not heard at the focused letter: {heard[-3:]}")
+    # The month keys work from the list, and the new month and year are heard there.
+    heard.clear()
+    key("Next")
+    spoken = wait_to_hear(r"\S+ \d+")
+    print(f"  heard after Page Down: {spoken}")
+    check(spoken is not None, f"the month step is not heard: {heard[-3:]}")
+    key("Prior")
     key("Up")
     wait_for(lambda: label3.name == "Drive C", 5)
 
@@ -254,14 +328,20 @@ def main():
     key("Return")
     label8 = by_node["Label8"]
     rolled = wait_for(lambda: re.fullmatch(r"\d+ Bet \$\d+", label8.name), 5)
-    faces = [value_of(by_node["MhDice1"]), value_of(by_node["MhDice2"])]
+    faces = [by_node["MhDice1"].description, by_node["MhDice2"].description]
     print(f"  after Return on Roll: dice {faces}, Label8 {label8.name!r}, "
           f"Label10 {by_node['Label10'].name!r}, Label9 {by_node['Label9'].name!r}")
     check(rolled, f"Return on Roll did not roll: Label8 reads {label8.name!r}")
-    if rolled:
-        check(int(label8.name.split()[0]) == sum(int(face) for face in faces),
-              "the dice do not read the faces the bet line adds up")
-        check(by_node["MhDice1"].description == f"{faces[0]:g}", "the first die's description")
+    spoken = wait_to_hear(r"(\d) and (\d)\. .*Total -?\d+.*")
+    print(f"  heard at the Roll button: {spoken}")
+    check(spoken is not None and spoken[0] == "push button",
+          f"the roll is not heard at the Roll button: {heard[-3:]}")
+    if rolled and spoken is not None:
+        faces = [int(face) for face in re.match(r"(\d) and (\d)", spoken[1]).groups()]
+        check(int(label8.name.split()[0]) == sum(faces),
+              "the dice heard do not add up to the bet line's sum")
+        check(by_node["MhDice1"].description == str(faces[0]), "the first die's description")
+        check(by_node["Label9"].name in spoken[1], "the result line is not heard")
 
     if "--without-dialog" in sys.argv:
         return report()

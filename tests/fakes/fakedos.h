@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/clockwait.h"
 #include "platform/dosservices.h"
 
 #include <deque>
@@ -31,6 +32,8 @@ public:
     mutable std::deque<DosTime> laterTimes;
     // How the system answers a date or time that DOS accepts; Set changes the clock.
     ClockWriteOutcome systemAnswer;
+    // A time service that never answers: a change of the clock waits until the user stops it.
+    bool neverAnswers = false;
     bool ctrlBreakOn = false;
     bool verifyOn = false;
     DosDiskFreeSpace space {4, 1000, 512, 2000};
@@ -122,6 +125,12 @@ private:
     // True when the clock is set.
     bool answer(bool outOfRange)
     {
+        if (!outOfRange && neverAnswers) {
+            ClockWait wait;
+            wait.exec();
+            m_lastClockWrite = {ClockWriteOutcome::NoReply, {}};
+            return false;
+        }
         m_lastClockWrite
             = outOfRange ? ClockWriteOutcome {ClockWriteOutcome::NotATime, {}} : systemAnswer;
         return m_lastClockWrite.result == ClockWriteOutcome::Set;

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void followsLinksWithinTheDocument();
     void reportsAMissingFile();
     void oneWindowIsReused();
+    void keysCloseTheWindow_data();
+    void keysCloseTheWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -129,6 +131,24 @@ void TestHelpViewer::oneWindowIsReused()
     QVERIFY(first->isVisible());
     QCOMPARE(helpWindowCount(), 1);
     QVERIFY(!first->testAttribute(Qt::WA_QuitOnClose));
+}
+
+void TestHelpViewer::keysCloseTheWindow_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::newRow("escape") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("control w") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void TestHelpViewer::keysCloseTheWindow()
+{
+    QFETCH(QKeySequence, key);
+    showHelp(m_fixture, 1);
+    HelpViewer *viewer = helpViewer();
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTest::keySequence(viewer, key);
+    QTRY_VERIFY(!viewer->isVisible());
 }
 
 QTEST_MAIN(TestHelpViewer)

@@ -1,5 +1,6 @@
 #include "timedialogfixture.h"
 
+#include "platform/clockwait.h"
 #include "timeset/spinedit.h"
 
 #include <QListWidget>
@@ -48,6 +49,8 @@ class TestTimeDialogClock : public TimeDialogFixture
 
 private Q_SLOTS:
     void opensWithTheClock();
+    void unansweredWaitCanBeStopped_data();
+    void unansweredWaitCanBeStopped();
     void listsThePathEntries_data();
     void listsThePathEntries();
     void okWritesTheTime_data();
@@ -352,8 +355,11 @@ void TestTimeDialogClock::refusedClockIsReported_data()
         << int(ClockWriteOutcome::NoTimeService) << ""
         << "Only the administrator may set the clock, and the system's time service, which "
            "would ask for the administrator's password, is not available.";
+    // Sent and not answered is not refused: the box says the clock may yet change.
     QTest::newRow("no reply") << int(ClockWriteOutcome::NoReply) << ""
-                              << "The system's time service did not answer in time.";
+                              << "The system's time service did not answer in time. The request "
+                                 "was sent and may still be carried out: look at the clock again "
+                                 "in a moment.";
     QTest::newRow("skipped by summer time")
         << int(ClockWriteOutcome::NoSuchLocalTime) << ""
         << "That time does not occur today: the clocks skip it when summer time begins.";
@@ -385,10 +391,54 @@ void TestTimeDialogClock::refusedClockIsReported()
         QVERIFY(boxes.texts.isEmpty());
         QCOMPARE(TDos(&m_dos).DOSTime(), QStringLiteral("09:05:00.00"));
     } else {
-        QCOMPARE(
-            boxes.texts, QStringList({"Kestra Time Set", "The clock was not changed.", reason}));
+        const QString headline = result == ClockWriteOutcome::NoReply
+            ? QStringLiteral("The clock may or may not be changed.")
+            : QStringLiteral("The clock was not changed.");
+        QCOMPARE(boxes.texts, QStringList({"Kestra Time Set", headline, reason}));
         QCOMPARE(TDos(&m_dos).DOSTime(), QStringLiteral("14:07:31.20"));
     }
+}
+
+void TestTimeDialogClock::unansweredWaitCanBeStopped_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("escape") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestTimeDialogClock::unansweredWaitCanBeStopped()
+{
+    QFETCH(bool, byEscape);
+    m_dos.neverAnswers = true;
+    TTimeDialog dialog(&m_dos);
+    BoxAnswerer boxes;
+    bool stopped = false;
+    const int modalResult = showModally(dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        control<QAbstractSpinBox>(dialog, "SpinEdit1")->setProperty("value", 9);
+        control<QAbstractSpinBox>(dialog, "SpinEdit2")->setProperty("value", 5);
+        // The wait, once OK has sent the request, is stopped from the dialog.
+        QTimer::singleShot(50, &dialog, [&] {
+            QVERIFY(ClockWait::isWaiting());
+            QVERIFY(dialog.isVisible());
+            QVERIFY(!control<QPushButton>(dialog, "OKBtn")->isEnabled());
+            if (byEscape)
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
+            stopped = true;
+        });
+        QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
+    });
+    QVERIFY(stopped);
+    QVERIFY(!ClockWait::isWaiting());
+    // Sent is not refused: the user is told the clock may yet change.
+    QCOMPARE(boxes.texts,
+        QStringList({"Kestra Time Set", "The clock may or may not be changed.",
+            "The system's time service did not answer in time. The request was sent and may "
+            "still be carried out: look at the clock again in a moment."}));
+    QCOMPARE(modalResult, int(QDialog::Accepted));
+    QVERIFY(control<QPushButton>(dialog, "OKBtn")->isEnabled());
 }
 
 QTEST_MAIN(TestTimeDialogClock)

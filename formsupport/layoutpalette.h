@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+
+// The contrast ratio of two colours as the web's accessibility guidelines measure it: 1 for the
+// same colour up to 21 for black on white.
+double contrastRatio(const QColor &first, const QColor &second);
+
+// Black or white, whichever reads better on the background.
+QColor readableTextOn(const QColor &background);
+
+// The palette of a form whose layout fixes its colours: the layout's light faces, white fields
+// and black text, with the given window colour and a window text that reads on it. A form that
+// takes it shows its fixed captions on the faces the layout meant, whatever palette or style
+// the desktop gives the rest of the program.
+QPalette layoutPalette(const QColor &window);

@@ -1,0 +1,244 @@
+#include "formfixture.h"
+
+#include "formsupport/helpviewer.h"
+#include "formsupport/layoutpalette.h"
+#include "timeset/timeset.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+namespace {
+
+QPalette darkPalette()
+{
+    // As a dark colour scheme of the desktop gives it.
+    QPalette palette(QColor(220, 220, 220), QColor(49, 49, 49));
+    palette.setColor(QPalette::Window, QColor(38, 38, 38));
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    palette.setColor(QPalette::Text, QColor(220, 220, 220));
+    palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+QPalette highContrastPalette()
+{
+    QPalette palette(Qt::white, Qt::black);
+    palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Highlight, Qt::yellow);
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    return palette;
+}
+
+// A style that draws dark: its own palette is dark, and it gives it to the application.
+class DarkStyle : public QProxyStyle
+{
+public:
+    DarkStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    QPalette standardPalette() const override
+    {
+        QPalette palette = darkPalette();
+        palette.setColor(QPalette::Button, QColor(25, 25, 25));
+        palette.setColor(QPalette::Window, QColor(45, 45, 48));
+        return palette;
+    }
+};
+
+enum class Theme { Default, DarkPalette, DarkStyle, HighContrast };
+
+void useTheme(Theme theme)
+{
+    QApplication::setStyle(theme == Theme::DarkStyle
+            ? new DarkStyle
+            : QStyleFactory::create(QStringLiteral("Fusion")));
+    switch (theme) {
+    case Theme::Default:
+    case Theme::DarkStyle:
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        break;
+    case Theme::DarkPalette:
+        QApplication::setPalette(darkPalette());
+        break;
+    case Theme::HighContrast:
+        QApplication::setPalette(highContrastPalette());
+        break;
+    }
+}
+
+// The control as its window draws it, with whatever shows behind it.
+QImage picture(QWidget *control)
+{
+    QWidget *window = control->window();
+    const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
+    return window->grab(place).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void saveShot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("KESTRA_THEME_SHOTS");
+    if (!folder.isEmpty())
+        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The contrast of a control's text against what is drawn behind it: the control drawn with its
+// text and without, the pixels that differ are the text's, and the strongest of them is the text
+// colour itself over its background. 0 when no text shows at all.
+double textContrast(
+    QWidget *control, const std::function<void()> &hideText, const std::function<void()> &showText)
+{
+    const QImage with = picture(control);
+    hideText();
+    const QImage without = picture(control);
+    showText();
+    double strongest = 0.0;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            const QRgb text = with.pixel(x, y);
+            const QRgb behind = without.pixel(x, y);
+            if (text != behind)
+                strongest = std::max(strongest, contrastRatio(QColor(text), QColor(behind)));
+        }
+    }
+    return strongest;
+}
+
+// Every text of the window or dialog and its contrast, by control name.
+QMap<QString, double> textContrasts(QWidget *window)
+{
+    QMap<QString, double> found;
+    const auto widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->isVisible() || !widget->isEnabled())
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(widget);
+            label && !label->text().trimmed().isEmpty()) {
+            const QString text = label->text();
+            found.insert(label->objectName() + QStringLiteral(" ") + text.trimmed(),
+                textContrast(
+                    label, [label] { label->setText(QString()); },
+                    [label, text] { label->setText(text); }));
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget);
+                   button && !button->text().isEmpty()) {
+            const QString text = button->text();
+            const QKeySequence key = button->shortcut();
+            found.insert(button->objectName() + QStringLiteral(" ") + text,
+                textContrast(
+                    button, [button] { button->setText(QString()); },
+                    [button, text, key] {
+                        button->setText(text);
+                        button->setShortcut(key);
+                    }));
+        } else if (auto *list = qobject_cast<QListWidget *>(widget); list && list->count() > 0) {
+            QStringList texts;
+            for (int row = 0; row < list->count(); ++row)
+                texts << list->item(row)->text();
+            found.insert(list->objectName() + QStringLiteral(" items"),
+                textContrast(
+                    list,
+                    [list] {
+                        for (int row = 0; row < list->count(); ++row)
+                            list->item(row)->setText(QString());
+                    },
+                    [list, texts] {
+                        for (int row = 0; row < list->count(); ++row)
+                            list->item(row)->setText(texts.at(row));
+                    }));
+        }
+    }
+    return found;
+}
+
+QString failing(const QMap<QString, double> &contrasts)
+{
+    QStringList below;
+    for (auto it = contrasts.cbegin(); it != contrasts.cend(); ++it) {
+        if (it.value() < 4.5)
+            below << QStringLiteral("%1 %2:1").arg(it.key()).arg(it.value(), 0, 'f', 2);
+    }
+    return below.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Theme)
+
+// Every text of the window, the time dialog and the help reads at 4.5:1 or better, whatever
+// palette or style the desktop gives.
+class TestThemeContrast : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void everyTextReads_data();
+    void everyTextReads();
+};
+
+void TestThemeContrast::cleanup()
+{
+    useTheme(Theme::Default);
+}
+
+void TestThemeContrast::everyTextReads_data()
+{
+    QTest::addColumn<Theme>("theme");
+    QTest::newRow("default") << Theme::Default;
+    QTest::newRow("dark palette") << Theme::DarkPalette;
+    QTest::newRow("dark style") << Theme::DarkStyle;
+    QTest::newRow("high contrast") << Theme::HighContrast;
+}
+
+void TestThemeContrast::everyTextReads()
+{
+    QFETCH(Theme, theme);
+    useTheme(theme);
+
+    FormFixture fixture;
+    fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 1});
+    TForm1 &form = fixture.createAndActivate();
+    // After a roll every label of the game has a text.
+    QTest::mouseClick(fixture.control("Button1"), Qt::LeftButton);
+    const QString themeName
+        = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    saveShot(&form, QStringLiteral("theme-") + themeName + QStringLiteral("-window"));
+    const QMap<QString, double> window = textContrasts(&form);
+    QVERIFY2(
+        window.size() >= 19, qPrintable(QStringList(window.keys()).join(QStringLiteral(", "))));
+    QVERIFY2(failing(window).isEmpty(), qPrintable(failing(window)));
+
+    FakeDos dos;
+    dos.environmentEntries = {"PATH=C:\\DOS;C:\\WINDOWS"};
+    TTimeDialog dialog(&dos, &form);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    saveShot(&dialog, QStringLiteral("theme-") + themeName + QStringLiteral("-time-dialog"));
+    const QMap<QString, double> timeDialog = textContrasts(&dialog);
+    QVERIFY(timeDialog.size() >= 6);
+    QVERIFY2(failing(timeDialog).isEmpty(), qPrintable(failing(timeDialog)));
+    dialog.hide();
+
+    HelpViewer help;
+    help.setHtml(QStringLiteral("<h1>Kestra v1.1 Help</h1><p>The calendar panel, "
+                                "<a href=\"#keys\">Keys</a>.</p>"));
+    help.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&help));
+    saveShot(&help, QStringLiteral("theme-") + themeName + QStringLiteral("-help"));
+    const QString html = help.toHtml();
+    const double helpText = textContrast(
+        help.viewport(), [&help] { help.setHtml(QString()); },
+        [&help, html] { help.setHtml(html); });
+    QVERIFY2(helpText >= 4.5, qPrintable(QString::number(helpText)));
+}
+
+QTEST_MAIN(TestThemeContrast)
+#include "tst_themecontrast.moc"
