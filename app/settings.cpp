@@ -152,7 +152,9 @@ void TForm1::closeEvent(QCloseEvent *event)
     bool retry = false;
     runGuarded([this, &saved, &retry] {
         try {
-            saveSettings(std::chrono::milliseconds::zero());
+            // As in FormClose: nothing is saved before the settings have been applied.
+            if (m_settingsApplied)
+                saveSettings(std::chrono::milliseconds::zero());
             saved = true;
         } catch (const IniFileBusy &) {
             if (!m_closeLockDeadline)

@@ -194,7 +194,7 @@ void TestForm1Settings::fontSizeIsAppliedAndWrittenBackUnchanged()
     QCOMPARE(font.pointSize(), pointSize);
     QCOMPARE(font.pixelSize(), pixelSize);
     fixture.form->SaveSettings();
-    const IniFile ini(fixture.settingsFile());
+    const IniFile ini = fixture.settings();
     QCOMPARE(ini.readInteger("Font", "Size", 1000), written);
 }
 

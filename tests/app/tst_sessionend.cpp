@@ -187,7 +187,7 @@ void TestSessionEnd::requestDuringStartUp()
         QCOMPARE(readFile(fixture.settingsFile()), UsersSettings);
         return;
     }
-    const IniFile ini(fixture.settingsFile());
+    const IniFile ini = fixture.settings();
     QCOMPARE(ini.readInteger("Cal", "Lang", -1), 24);
     QCOMPARE(ini.readInteger("Color", "Back", -1), 65280);
     QCOMPARE(
@@ -247,7 +247,7 @@ void TestSessionEnd::sessionSaveGoesOn()
     FakeTerminationRequests termination;
     SessionEnd sessionEnd(form, termination);
     sessionEnd.commitData();
-    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Cal", "Width", -1), 249);
+    QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 249);
     QVERIFY(!form.endingSaveFailed());
 
     fixture.control<QAbstractButton>("BitBtn4")->click();
@@ -261,7 +261,7 @@ void TestSessionEnd::sessionSaveGoesOn()
         QTimer::singleShot(0, &termination, [&] { termination.request(SIGTERM); });
         QCOMPARE(QCoreApplication::exec(), 0);
     }
-    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Cal", "Width", -1), 253);
+    QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 253);
     QVERIFY(fixture.errorBoxes.isEmpty());
 }
 
@@ -285,7 +285,7 @@ void TestSessionEnd::failedSessionSaveGoesOn()
         QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini.")});
     QVERIFY(QDir(fixture.settingsFile()).removeRecursively());
     QVERIFY(form.close());
-    QCOMPARE(IniFile(fixture.settingsFile()).readInteger("Cal", "Width", -1), 249);
+    QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 249);
 }
 
 void TestSessionEnd::quitFromTheWindowSystemIsNotRefused()
