@@ -1,5 +1,7 @@
 #include "glyphicons.h"
 
+#include "svgiconengine.h"
+
 #include <QCoreApplication>
 #include <QHash>
 
@@ -27,11 +29,11 @@ QIcon glyphIcon(const QString &name)
     QHash<QString, QIcon> &icons = iconStorage();
     auto found = icons.constFind(fileName);
     if (found == icons.constEnd()) {
-        // The icons' engine lives in a plugin that may be gone by the time static storage is
-        // freed, so they go with the application object.
+        // The icons' pixmaps must not outlive the application object, so they go with it.
         if (icons.isEmpty())
             qAddPostRoutine(dropIcons);
-        found = icons.insert(fileName, QIcon(QLatin1String(":/icons/") + fileName));
+        found = icons.insert(
+            fileName, QIcon(new SvgIconEngine(QLatin1String(":/icons/") + fileName)));
     }
     return *found;
 }

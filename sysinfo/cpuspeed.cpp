@@ -41,8 +41,12 @@ std::string CpuSpeedText(const CpuSpeedValue &speed)
         ++whole;
         hundredths -= 100;
     }
-    const std::string decimals = (hundredths < 10 ? "0" : "") + integerText(hundredths);
-    return integerText(static_cast<long long>(whole)) + "." + decimals + " Mhz approx CPU speed";
+    // Appended to one string: GCC 12 at -O3 sees a false overlap in "0" + std::string.
+    std::string text = integerText(static_cast<long long>(whole));
+    text += hundredths < 10 ? ".0" : ".";
+    text += integerText(hundredths);
+    text += " Mhz approx CPU speed";
+    return text;
 }
 
 std::string CpuSpeedText(const ProcessorProbe &probe)

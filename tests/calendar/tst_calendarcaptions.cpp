@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestCalendarCaptions : public QObject
 {
     Q_OBJECT
@@ -20,7 +22,7 @@ void TestCalendarCaptions::captionsTheShownMonth_data()
     QTest::addColumn<QString>("caption");
 
     QTest::newRow("English") << 1 << 0 << "January";
-    QTest::newRow("German March") << 3 << 24 << u"M\u00E4rz"_qs;
+    QTest::newRow("German March") << 3 << 24 << u"M\u00E4rz"_s;
     QTest::newRow("Italian December") << 12 << 48 << "Dicembre";
     QTest::newRow("edited offset inside the table") << 3 << 5 << "August";
     QTest::newRow("edited offset past the table") << 1 << 60 << "";

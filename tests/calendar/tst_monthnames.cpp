@@ -4,6 +4,8 @@
 
 #include <climits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QByteArray bytes(const std::string &text)
 {
@@ -34,14 +36,14 @@ void TestMonthNames::storesTheBytes_data()
     QTest::newRow("English December") << 12 << QByteArray("December") << "December";
     QTest::newRow("Spanish January") << 13 << QByteArray("Enero") << "Enero";
     QTest::newRow("Spanish September") << 21 << QByteArray("Sepiembre") << "Sepiembre";
-    QTest::newRow("German March") << 27 << QByteArray::fromHex("4D84727A") << u"M\u00E4rz"_qs;
+    QTest::newRow("German March") << 27 << QByteArray::fromHex("4D84727A") << u"M\u00E4rz"_s;
     QTest::newRow("German December") << 36 << QByteArray("Dezember") << "Dezember";
     QTest::newRow("French January") << 37 << QByteArray("Janvier") << "Janvier";
     QTest::newRow("French February")
-        << 38 << QByteArray::fromHex("46827672696572") << u"F\u00E9vrier"_qs;
-    QTest::newRow("French August") << 44 << QByteArray::fromHex("416F9674") << u"Ao\u00FBt"_qs;
+        << 38 << QByteArray::fromHex("46827672696572") << u"F\u00E9vrier"_s;
+    QTest::newRow("French August") << 44 << QByteArray::fromHex("416F9674") << u"Ao\u00FBt"_s;
     QTest::newRow("French December")
-        << 48 << QByteArray::fromHex("448263656D627265") << u"D\u00E9cembre"_qs;
+        << 48 << QByteArray::fromHex("448263656D627265") << u"D\u00E9cembre"_s;
     QTest::newRow("Italian January") << 49 << QByteArray("Gennaio") << "Gennaio";
     QTest::newRow("Italian December") << 60 << QByteArray("Dicembre") << "Dicembre";
 }
@@ -91,7 +93,7 @@ void TestMonthNames::everyOtherNameIsAscii()
 void TestMonthNames::decodesCodePage437()
 {
     QCOMPARE(fromCodePage437(std::string("\x80\x9B\xE1\xFE\xFF", 5)),
-        u"\u00C7\u00A2\u00DF\u25A0\u00A0"_qs);
+        u"\u00C7\u00A2\u00DF\u25A0\u00A0"_s);
     QCOMPARE(fromCodePage437(std::string("A\0~", 3)), QStringView(u"A\0~", 3).toString());
 }
 

@@ -1,5 +1,6 @@
 #include "controls/glyphicons.h"
 #include "controls/imagecolours.h"
+#include "fakes/noimageplugins.h"
 
 #include <QIcon>
 #include <QTest>
@@ -26,6 +27,8 @@ private Q_SLOTS:
 
 void TestGlyphIcons::initTestCase()
 {
+    // The glyphs are drawn by Kestra itself, not by plugins a distribution may leave out.
+    QVERIFY(withoutImagePlugins());
     initWidgetResources();
 }
 
@@ -42,7 +45,7 @@ void TestGlyphIcons::glyphImagesLoad()
     QFETCH(QString, name);
 
     const QIcon icon = glyphIcon(name);
-    QVERIFY(!icon.isNull());
+    QVERIFY2(!icon.isNull(), "the glyph's image is missing");
     for (const qreal scale : {1.0, 2.0}) {
         const QImage normal = icon.pixmap(QSize(16, 16), scale).toImage();
         QCOMPARE(normal.size(), QSize(16, 16) * scale);

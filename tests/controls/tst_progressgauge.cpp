@@ -35,7 +35,8 @@ void TestProgressGauge::progressOutsideTheRangeIsIgnored_data()
             {"just below", -1, 40}, {"far above", IntMax, 40}, {"far below", IntMin, 40}};
     for (const char *gauge : {"bar", "pie"}) {
         for (const auto &[name, written, shown] : cases)
-            QTest::addRow("%s %s", gauge, name) << QString::fromLatin1(gauge) << written << shown;
+            QTest::newRow((QByteArray(gauge) + ' ' + name).constData())
+                << QString::fromLatin1(gauge) << written << shown;
     }
 }
 

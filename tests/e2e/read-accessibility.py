@@ -15,49 +15,50 @@ import pyatspi
 from gi.repository import GLib
 
 # The main window's controls by where the layout puts them (left, top within the window):
-# name, the role a reader announces, and what its accessible name must read.
+# name, the role a reader announces, and what its accessible name must read. Roles are compared
+# by their AT-SPI values: their names change between releases ("push button" became "button").
 LAYOUT = [
-    ("Button2", (16, 8), "push button", r"\d{1,2}:\d\d:\d\d( am| pm)?"),
-    ("SpinButton1", (16, 32), "spin button", "Change Month"),
-    ("SpeedButton1", (40, 32), "push button", r"[^ ]+"),
-    ("SpeedButton2", (128, 32), "push button", r"\d+"),
-    ("SpinButton2", (176, 32), "spin button", "Language"),
-    ("SpeedButton3", (216, 32), "push button", "Reset"),
-    ("BitBtn3", (16, 64), "push button", "Shrink Width"),
-    ("BitBtn4", (40, 64), "push button", "Increase Width"),
-    ("BitBtn6", (64, 64), "push button", "Increase Height"),
-    ("BitBtn5", (88, 64), "push button", "Decrease Height"),
-    ("BitBtn7", (144, 64), "push button", "Start Day of Week"),
-    ("BitBtn12", (168, 64), "push button", "Window and Dice Color"),
-    ("BitBtn13", (192, 64), "push button", "Calendar Font"),
-    ("BitBtn11", (240, 64), "push button", "Help"),
-    ("Calendar1", (16, 96), "table", "Calendar"),
-    ("Label4", (32, 304), "label", r"[\d.]+ Mhz approx CPU speed"),
-    ("Mhgauge1", (16, 344), "progress bar", "CPU speedometer"),
-    ("MhDice1", (248, 368), "image", "First Die"),
-    ("MhDice2", (320, 368), "image", "Second Die"),
-    ("Button1", (272, 320), "push button", "Roll"),
-    ("Label6", (320, 32), "label", "Sys/GDI/User"),
-    ("Gauge1", (320, 56), "progress bar", "System Graph"),
-    ("Gauge2", (320, 80), "progress bar", "GDI Resources"),
-    ("Gauge3", (320, 104), "progress bar", "User Resources"),
-    ("Label5", (320, 128), "label", r"\d+Mb Free Memory"),
-    ("BitBtn1", (336, 232), "push button", "Detail"),
-    ("Label7", (392, 211), "label", r".*(Mb Total|Invalid Drive|Not found Drive C).*"),
-    ("GroupBox1", (392, 225), "panel", ""),
-    ("RadioButton1", (400, 233), "radio button", "Bytes"),
-    ("RadioButton2", (472, 233), "radio button", "Kb"),
-    ("RadioButton3", (528, 233), "radio button", "Mb"),
-    ("PieBtn", (392, 280), "push button", "Change Pie Slice Color"),
-    ("BitBtn14", (416, 280), "push button", "Pie Background Color"),
-    ("ListBox1", (464, 272), "list", "Click on Letter to select"),
-    ("Label8", (396, 368), "label", "EZ Craps Game"),
+    ("Button2", (16, 8), pyatspi.ROLE_PUSH_BUTTON, r"\d{1,2}:\d\d:\d\d( am| pm)?"),
+    ("SpinButton1", (16, 32), pyatspi.ROLE_SPIN_BUTTON, "Change Month"),
+    ("SpeedButton1", (40, 32), pyatspi.ROLE_PUSH_BUTTON, r"[^ ]+"),
+    ("SpeedButton2", (128, 32), pyatspi.ROLE_PUSH_BUTTON, r"\d+"),
+    ("SpinButton2", (176, 32), pyatspi.ROLE_SPIN_BUTTON, "Language"),
+    ("SpeedButton3", (216, 32), pyatspi.ROLE_PUSH_BUTTON, "Reset"),
+    ("BitBtn3", (16, 64), pyatspi.ROLE_PUSH_BUTTON, "Shrink Width"),
+    ("BitBtn4", (40, 64), pyatspi.ROLE_PUSH_BUTTON, "Increase Width"),
+    ("BitBtn6", (64, 64), pyatspi.ROLE_PUSH_BUTTON, "Increase Height"),
+    ("BitBtn5", (88, 64), pyatspi.ROLE_PUSH_BUTTON, "Decrease Height"),
+    ("BitBtn7", (144, 64), pyatspi.ROLE_PUSH_BUTTON, "Start Day of Week"),
+    ("BitBtn12", (168, 64), pyatspi.ROLE_PUSH_BUTTON, "Window and Dice Color"),
+    ("BitBtn13", (192, 64), pyatspi.ROLE_PUSH_BUTTON, "Calendar Font"),
+    ("BitBtn11", (240, 64), pyatspi.ROLE_PUSH_BUTTON, "Help"),
+    ("Calendar1", (16, 96), pyatspi.ROLE_TABLE, "Calendar"),
+    ("Label4", (32, 304), pyatspi.ROLE_LABEL, r"[\d.]+ Mhz approx CPU speed"),
+    ("Mhgauge1", (16, 344), pyatspi.ROLE_PROGRESS_BAR, "CPU speedometer"),
+    ("MhDice1", (248, 368), pyatspi.ROLE_IMAGE, "First Die"),
+    ("MhDice2", (320, 368), pyatspi.ROLE_IMAGE, "Second Die"),
+    ("Button1", (272, 320), pyatspi.ROLE_PUSH_BUTTON, "Roll"),
+    ("Label6", (320, 32), pyatspi.ROLE_LABEL, "Sys/GDI/User"),
+    ("Gauge1", (320, 56), pyatspi.ROLE_PROGRESS_BAR, "System Graph"),
+    ("Gauge2", (320, 80), pyatspi.ROLE_PROGRESS_BAR, "GDI Resources"),
+    ("Gauge3", (320, 104), pyatspi.ROLE_PROGRESS_BAR, "User Resources"),
+    ("Label5", (320, 128), pyatspi.ROLE_LABEL, r"\d+Mb Free Memory"),
+    ("BitBtn1", (336, 232), pyatspi.ROLE_PUSH_BUTTON, "Detail"),
+    ("Label7", (392, 211), pyatspi.ROLE_LABEL, r".*(Mb Total|Invalid Drive|Not found Drive C).*"),
+    ("GroupBox1", (392, 225), pyatspi.ROLE_PANEL, ""),
+    ("RadioButton1", (400, 233), pyatspi.ROLE_RADIO_BUTTON, "Bytes"),
+    ("RadioButton2", (472, 233), pyatspi.ROLE_RADIO_BUTTON, "Kb"),
+    ("RadioButton3", (528, 233), pyatspi.ROLE_RADIO_BUTTON, "Mb"),
+    ("PieBtn", (392, 280), pyatspi.ROLE_PUSH_BUTTON, "Change Pie Slice Color"),
+    ("BitBtn14", (416, 280), pyatspi.ROLE_PUSH_BUTTON, "Pie Background Color"),
+    ("ListBox1", (464, 272), pyatspi.ROLE_LIST, "Click on Letter to select"),
+    ("Label8", (396, 368), pyatspi.ROLE_LABEL, "EZ Craps Game"),
     # The call line is empty until the first roll: nothing to read yet.
-    ("Label10", (392, 392), "label", ""),
-    ("Label9", (392, 416), "label", "Total 500"),
-    ("Gauge4", (416, 32), "progress bar", r"Disk Pie Graph\s*"),
-    ("Label2", (424, 184), "label", "Free Disk space"),
-    ("Label3", (448, 6), "label", "Drive C"),
+    ("Label10", (392, 392), pyatspi.ROLE_LABEL, ""),
+    ("Label9", (392, 416), pyatspi.ROLE_LABEL, "Total 500"),
+    ("Gauge4", (416, 32), pyatspi.ROLE_PROGRESS_BAR, r"Disk Pie Graph\s*"),
+    ("Label2", (424, 184), pyatspi.ROLE_LABEL, "Free Disk space"),
+    ("Label3", (448, 6), pyatspi.ROLE_LABEL, "Drive C"),
 ]
 
 # The order of the Tab key from the checked unit button round to it again.
@@ -102,7 +103,7 @@ def kestra_window():
         if app is None or app.name != "kestra":
             continue
         for window in app:
-            if window.name == "Kestra" and window.getRoleName() == "frame":
+            if window.name == "Kestra" and window.getRole() == pyatspi.ROLE_FRAME:
                 return app, window
     return None
 
@@ -152,7 +153,7 @@ def focused(node):
             if child is None:
                 continue
             state = child.getState()
-            if child.getRoleName() == "list item":
+            if child.getRole() == pyatspi.ROLE_LIST_ITEM:
                 if state.contains(pyatspi.STATE_FOCUSED) and parent.getState().contains(
                         pyatspi.STATE_FOCUSED):
                     found.append(parent)
@@ -182,7 +183,7 @@ def main():
         node = pending.pop()
         if node is None:
             continue
-        if node.getRoleName() in ("panel", "frame", "filler"):
+        if node.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_FRAME, pyatspi.ROLE_FILLER):
             pending.extend(node)
         left, top, _, _ = extents(node, origin)
         for name, place, _, _ in LAYOUT:
@@ -201,7 +202,7 @@ def main():
         value = value_of(node)
         print(f"  {name:13} {node.getRoleName():13} {node.name!r:42} {node.description!r} "
               + ("" if value is None else f"value {value:g}"))
-        check(node.getRoleName() == role, f"{name} reads as {node.getRoleName()}, not {role}")
+        check(node.getRole() == role, f"{name} reads as {node.getRoleName()}, not {role}")
         check(re.fullmatch(pattern, node.name) is not None,
               f"{name} is named {node.name!r}, not /{pattern}/")
     # Gauges and dice only show a value: no value interface, so no increase and decrease
@@ -356,7 +357,7 @@ def main():
     def dialog():
         # A hidden dialog stays on the tree, no longer showing.
         for child in app:
-            if (child is not None and child.getRoleName() == "dialog"
+            if (child is not None and child.getRole() == pyatspi.ROLE_DIALOG
                     and child.getState().contains(pyatspi.STATE_SHOWING)):
                 return child
         return None
@@ -373,7 +374,8 @@ def main():
             value = value_of(node)
             print(f"  {'  ' * depth}{node.getRoleName():13} {node.name!r} {node.description!r}"
                   + ("" if value is None else f" value {value:g}"))
-            if node.getRoleName() in ("panel", "filler", "scroll pane", "page tab list"):
+            if node.getRole() in (pyatspi.ROLE_PANEL, pyatspi.ROLE_FILLER, pyatspi.ROLE_SCROLL_PANE,
+                                  pyatspi.ROLE_PAGE_TAB_LIST):
                 pending = [(child, depth + 1) for child in node] + pending
         # Keys go to the window with the focus: the dialog, once the window manager gave it.
         # Under Wayland the dialog is no X window and the compositor focuses it.

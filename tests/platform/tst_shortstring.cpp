@@ -77,8 +77,9 @@ void TestShortString::cutsWholeCharacters_data()
                                << QByteArray("\xED\xA0\x80");
     QTest::newRow("beyond U+10FFFF")
         << QByteArray("\xF4\x90\x80\x80z") << 4 << QByteArray("\xF4\x90\x80\x80");
-    QTest::newRow("invalid before a character that is kept whole") << QByteArray::fromStdString(
-        "\xFF" + std::string("😀😀")) << 2 << QByteArray::fromStdString("\xFF" + std::string("😀"));
+    const QByteArray invalid("\xFF");
+    QTest::newRow("invalid before a character that is kept whole")
+        << invalid + "😀😀" << 2 << invalid + "😀";
 }
 
 void TestShortString::cutsWholeCharacters()

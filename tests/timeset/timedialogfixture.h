@@ -2,11 +2,13 @@
 
 #include "controls/glyphicons.h"
 #include "fakes/fakedos.h"
+#include "fakes/noimageplugins.h"
 #include "formsupport/handlerguard.h"
 #include "timeset/timeset.h"
 
 #include <QApplication>
 #include <QObject>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -47,7 +49,12 @@ protected:
     FakeDos m_dos;
 
 private Q_SLOTS:
-    void initTestCase() { initWidgetResources(); }
+    void initTestCase()
+    {
+        // The buttons' glyphs must draw on a system without Qt's image plugins.
+        QVERIFY(withoutImagePlugins());
+        initWidgetResources();
+    }
 
     void init()
     {

@@ -189,6 +189,7 @@ void TestTimeDialogLayout::glyphsSitAtTheMargin()
     const QImage glyphAlone = glyph.pixmap(button->iconSize(), button->devicePixelRatio())
                                   .toImage()
                                   .convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(firstOpaqueColumn(glyphAlone) >= 0, "the glyph is blank");
     // Margin 2: the glyph's first painted column, 2 pixels in from the button's left edge.
     QCOMPARE(firstDifferingColumn(withGlyph, withoutGlyph), 2 + firstOpaqueColumn(glyphAlone));
 }

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <QTimeZone>
 
 #include <time.h>
 
@@ -59,7 +60,8 @@ private:
 // The clock value of a moment in UTC.
 timespec utc(QDate date, QTime time, long nanoseconds = 0)
 {
-    return {static_cast<time_t>(QDateTime(date, time, Qt::UTC).toSecsSinceEpoch()), nanoseconds};
+    return {static_cast<time_t>(QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch()),
+        nanoseconds};
 }
 
 } // namespace
@@ -227,7 +229,7 @@ void TestLinuxDosClock::summerTimeChanges_data()
     // Nothing when the time does not occur that day.
     QTest::addColumn<QDateTime>("written");
     const auto at = [](int month, int day, int hour, int minute) {
-        return QDateTime(QDate(2024, month, day), QTime(hour, minute), Qt::UTC);
+        return QDateTime(QDate(2024, month, day), QTime(hour, minute), QTimeZone::utc());
     };
     // Berlin: summer time (UTC+2) ends on 27 October 2024 at 03:00, when the clocks show
     // 02:00 to 03:00 a second time in winter time (UTC+1); it begins on 31 March at 02:00,
@@ -269,7 +271,7 @@ void TestLinuxDosClock::summerTimeChanges()
         return;
     }
     QCOMPARE(probe.writes.size(), std::size_t(1));
-    QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, Qt::UTC), written);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, QTimeZone::utc()), written);
 }
 
 void TestLinuxDosClock::dateIntoTheRepeatedHour()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QIconEngine>
+#include <QPixmap>
+
+#include <memory>
+
+class QSvgRenderer;
+
+// An icon drawn from one SVG file by Qt SVG's renderer, linked into the program, rather than by
+// the SVG image plugin, which distributions package apart and may leave out. Each image is drawn
+// once per size, mode and state and then kept.
+class SvgIconEngine : public QIconEngine
+{
+public:
+    explicit SvgIconEngine(const QString &fileName);
+    SvgIconEngine(const SvgIconEngine &other);
+    ~SvgIconEngine() override;
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
+    QPixmap scaledPixmap(
+        const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override;
+    QString key() const override;
+    QIconEngine *clone() const override;
+    bool isNull() override;
+
+private:
+    QPixmap cachedPixmap(const QSize &pixels, QIcon::Mode mode, QIcon::State state, qreal scale);
+    QPixmap render(const QSize &pixels) const;
+
+    QString m_fileName;
+    std::shared_ptr<QSvgRenderer> m_renderer;
+    QHash<QString, QPixmap> m_pixmaps;
+};
