@@ -1,8 +1,13 @@
 // Any mount table gives a drive map without failing: drive C is the root file system, the letters
 // from D follow one another without gaps, and no block device stands behind two letters from C.
+//
+// The block devices are the same for every input: they are read from the fixture once, and each
+// input's table is given to the map as DriveMap::read gives the one it reads.
 #include "fuzzcheck.h"
 
+#include "platform/linux/blockdevices.h"
 #include "platform/linux/drivemap.h"
+#include "platform/linux/mounttable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +15,9 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -46,7 +53,8 @@ struct FixtureRoot
         writeFile(block / "sr0/removable", "1\n");
         writeFile(block / "dm-0/dev", "254:0\n");
         writeFile(block / "dm-0/dm/name", "vg-home\n");
-        fs::create_directories(folder / "proc/self");
+        devices = readBlockDevices(folder, blockDeviceNames(folder));
+        check(devices.size() == 7);
     }
     ~FixtureRoot()
     {
@@ -55,6 +63,7 @@ struct FixtureRoot
     }
 
     fs::path folder;
+    std::vector<BlockDevice> devices;
 };
 
 } // namespace
@@ -62,13 +71,8 @@ struct FixtureRoot
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const FixtureRoot root;
-    {
-        std::ofstream out(root.folder / "proc/self/mountinfo", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
-        check(out.good());
-    }
-
-    const DriveMap map = DriveMap::read(root.folder);
+    const std::string_view table(reinterpret_cast<const char *>(data), size);
+    const DriveMap map(reachableMounts(parseMountTable(table)), root.devices);
     check(map.drive(-1) == nullptr);
     check(map.drive(26) == nullptr);
 
