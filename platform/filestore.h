@@ -53,6 +53,6 @@ public:
     // Makes the file's folder when it is missing, locks it, waiting up to lockWait while another
     // process holds it, and reads the file that will be replaced. A file that may not be replaced
     // gives no replacement.
-    virtual ReplacementStart beginReplacement(
-        const QString &path, std::chrono::milliseconds lockWait) const = 0;
+    using LockWait = std::chrono::milliseconds;
+    virtual ReplacementStart beginReplacement(const QString &path, LockWait lockWait) const = 0;
 };

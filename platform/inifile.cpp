@@ -154,8 +154,8 @@ std::string withLineBreaks(std::string_view data, std::string_view lineBreak)
 std::string storedValue(std::string_view text)
 {
     std::string value(text);
-    std::ranges::replace_if(
-        value, [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const auto isLineBreak = [](char c) { return c == '\r' || c == '\n'; };
+    std::ranges::replace_if(value, isLineBreak, ' ');
     if (trimmed(value).size() != value.size() || isQuoted(value))
         return '"' + value + '"';
     return value;

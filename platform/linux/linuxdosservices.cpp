@@ -255,10 +255,9 @@ bool LinuxDosServices::setDate(int year, int month, int day)
     using namespace std::chrono;
     if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31)
         return refuseClockWrite(ClockWriteOutcome::NotATime);
-    if (!year_month_day {std::chrono::year {year},
-            std::chrono::month {static_cast<unsigned>(month)},
-            std::chrono::day {static_cast<unsigned>(day)}}
-             .ok())
+    const std::chrono::month monthOfYear {static_cast<unsigned>(month)};
+    const std::chrono::day dayOfMonth {static_cast<unsigned>(day)};
+    if (!year_month_day {std::chrono::year {year}, monthOfYear, dayOfMonth}.ok())
         return refuseClockWrite(ClockWriteOutcome::NotATime);
     const timespec now = m_clock.read();
     std::tm local = localTimeOf(now);

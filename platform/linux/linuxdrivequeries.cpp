@@ -151,9 +151,7 @@ std::uint64_t blockSizeOf(const struct statvfs &status)
 std::optional<struct statvfs> statusOf(const fs::path &rootFolder, const MountedVolume &volume)
 {
     const fs::path mountPoint = rootFolder / fs::path(volume.mountPoint).relative_path();
-    struct statvfs status
-    {
-    };
+    struct statvfs status = {};
     if (::statvfs(mountPoint.c_str(), &status) != 0)
         return std::nullopt;
     return status;

@@ -27,6 +27,7 @@ void runAdditionChain(unsigned long rounds)
 {
     unsigned long sum = 0;
     const unsigned long step = 1;
+    // clang-format off: formatters of different versions indent the operand lists differently.
 #if defined(__x86_64__) || defined(__i386__)
     asm volatile("1:\n\t"
                  ".rept %c[count]\n\t"
@@ -47,6 +48,7 @@ void runAdditionChain(unsigned long rounds)
                  : [sum] "+r"(sum), [rounds] "+r"(rounds)
                  : [step] "r"(step), [count] "i"(AdditionsPerRound)
                  : "cc");
+    // clang-format on
 #else
     // The empty statement keeps the sum in a register and the additions apart.
     for (; rounds > 0; --rounds) {

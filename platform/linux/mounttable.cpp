@@ -176,10 +176,11 @@ private:
         if (m_lastAtPlace.at(placeKey(entry.parentId, entry.mountPoint)) != index)
             return true;
         const std::string_view point = entry.mountPoint;
-        for (std::size_t slash = point.find('/', 1); slash != std::string_view::npos;
-             slash = point.find('/', slash + 1)) {
+        std::size_t slash = point.find('/', 1);
+        while (slash != std::string_view::npos) {
             if (m_lastAtPlace.contains(placeKey(entry.parentId, point.substr(0, slash))))
                 return true;
+            slash = point.find('/', slash + 1);
         }
         return false;
     }
@@ -248,9 +249,7 @@ std::string MountTableFile::readText()
         descriptor = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor < 0)
             return {};
-        struct statfs fileSystem
-        {
-        };
+        struct statfs fileSystem = {};
         if (::fstatfs(descriptor, &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC)
             m_descriptor = descriptor;
     } else if (::lseek(descriptor, 0, SEEK_SET) != 0) {

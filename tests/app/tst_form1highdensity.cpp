@@ -142,14 +142,12 @@ void TestForm1HighDensity::captionsFit()
             room = label->contentsRect();
         }
         const QSize needed = widget->fontMetrics().size(Qt::TextSingleLine, caption);
+        const QString size = QStringLiteral("%1 x %2");
+        const QString neededSize = size.arg(needed.width()).arg(needed.height());
+        const QString roomSize = size.arg(room.width()).arg(room.height());
+        const QString tooSmall = QStringLiteral("\"%1\" needs %2, %3 has %4");
         QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
-            qPrintable(QStringLiteral("\"%1\" needs %2 x %3, %4 has %5 x %6")
-                           .arg(caption)
-                           .arg(needed.width())
-                           .arg(needed.height())
-                           .arg(control)
-                           .arg(room.width())
-                           .arg(room.height())));
+            qPrintable(tooSmall.arg(caption, neededSize, control, roomSize)));
     }
 }
 

@@ -120,15 +120,16 @@ QMap<QString, double> textContrasts(QWidget *window)
     for (QWidget *widget : widgets) {
         if (!widget->isVisible() || !widget->isEnabled())
             continue;
-        if (auto *label = qobject_cast<QLabel *>(widget);
-            label && !label->text().trimmed().isEmpty()) {
+        auto *label = qobject_cast<QLabel *>(widget);
+        auto *button = qobject_cast<QAbstractButton *>(widget);
+        auto *list = qobject_cast<QListWidget *>(widget);
+        if (label && !label->text().trimmed().isEmpty()) {
             const QString text = label->text();
             found.insert(label->objectName() + QStringLiteral(" ") + text.trimmed(),
                 textContrast(
                     label, [label] { label->setText(QString()); },
                     [label, text] { label->setText(text); }));
-        } else if (auto *button = qobject_cast<QAbstractButton *>(widget);
-                   button && !button->text().isEmpty()) {
+        } else if (button && !button->text().isEmpty()) {
             const QString text = button->text();
             const QKeySequence key = button->shortcut();
             found.insert(button->objectName() + QStringLiteral(" ") + text,
@@ -138,7 +139,7 @@ QMap<QString, double> textContrasts(QWidget *window)
                         button->setText(text);
                         button->setShortcut(key);
                     }));
-        } else if (auto *list = qobject_cast<QListWidget *>(widget); list && list->count() > 0) {
+        } else if (list && list->count() > 0) {
             QStringList texts;
             for (int row = 0; row < list->count(); ++row)
                 texts << list->item(row)->text();

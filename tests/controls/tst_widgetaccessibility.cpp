@@ -290,11 +290,11 @@ void TestWidgetAccessibility::announcesAChangedValueOnce()
     // makes the accessibility bridge warn.
     const QList<QAccessible::Event> expected = {QAccessible::DescriptionChanged};
     QCOMPARE(announcedTypes(widget.get()), expected);
-    QVERIFY(QAccessible::queryAccessibleInterface(widget.get())
-                ->text(QAccessible::Description)
-                .contains(shown.typeId() == QMetaType::QDate
-                        ? QLocale().toString(shown.toDate(), QLocale::LongFormat)
-                        : shown.toString()));
+    const QString shownText = shown.typeId() == QMetaType::QDate
+        ? QLocale().toString(shown.toDate(), QLocale::LongFormat)
+        : shown.toString();
+    const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget.get());
+    QVERIFY(accessible->text(QAccessible::Description).contains(shownText));
 
     // Writing the value already shown changes nothing a screen reader could tell.
     announcements.clear();

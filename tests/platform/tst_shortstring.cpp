@@ -57,8 +57,10 @@ void TestShortString::cutsWholeCharacters_data()
     QTest::newRow("four-byte character across byte 255")
         << QByteArray::fromStdString(std::string(254, 'a') + "😀" + "bc") << 255
         << QByteArray::fromStdString(std::string(254, 'a') + "😀");
-    QTest::newRow("mixed widths at 255") << QByteArray::fromStdString(repeated("a€😀ß", 100)) << 255
-                                         << QByteArray::fromStdString(repeated("a€😀ß", 63) + "a€😀");
+    const std::string mixed = repeated("a€😀ß", 100);
+    const std::string mixedCut = repeated("a€😀ß", 63) + "a€😀";
+    QTest::newRow("mixed widths at 255")
+        << QByteArray::fromStdString(mixed) << 255 << QByteArray::fromStdString(mixedCut);
     // A spin edit holds two characters of the value's decimal text.
     QTest::newRow("spin-edit text at two")
         << QByteArray::fromStdString("٣٤٥") << 2 << QByteArray::fromStdString("٣٤");

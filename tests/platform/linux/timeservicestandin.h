@@ -83,8 +83,9 @@ public:
     // SetTime answers with the error, or waits the given seconds before it accepts.
     bool refuseSetTime(const QString &errorName, const QString &message)
     {
-        return answerSetTime(QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')")
-                                 .arg(message, errorName));
+        const QString raise
+            = QStringLiteral("raise dbus.exceptions.DBusException('%1', name='%2')");
+        return answerSetTime(raise.arg(message, errorName));
     }
     bool delaySetTime(int seconds)
     {
