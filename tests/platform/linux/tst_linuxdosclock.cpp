@@ -293,7 +293,7 @@ void TestLinuxDosClock::dateIntoASkippedTime_data()
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QDateTime>("written");
     const auto utcAt = [](int year, int month, int day, int hour, int minute) {
-        return QDateTime(QDate(year, month, day), QTime(hour, minute, 7), Qt::UTC);
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, 7), QTimeZone::utc());
     };
     // Berlin jumps from 02:00 to 03:00 on 31 March 2024: 02:30 that day is 03:30 summer time.
     QTest::newRow("Berlin, in the skipped hour")
@@ -329,7 +329,7 @@ void TestLinuxDosClock::dateIntoASkippedTime()
     QVERIFY(dos.setDate(date.year(), date.month(), date.day()));
     QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::Set);
     QCOMPARE(probe.writes.size(), std::size_t(1));
-    QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, Qt::UTC), written);
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, QTimeZone::utc()), written);
     QCOMPARE(probe.writes.front().tv_nsec, 250'000'000L);
 }
 
