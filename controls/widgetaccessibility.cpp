@@ -191,10 +191,8 @@ void announceAtFocus(QWidget *window, const QString &text)
     QWidget *focus = QApplication::focusWidget();
     if (!focus || focus->window() != window)
         focus = window;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent announcement(focus, text);
-    deliver(&announcement);
-#else
+    // The focused object's description carries the outcome, on every Qt: screen readers read a
+    // changed description of the focus, and Qt 6.8's announcements do not reach older ones.
     // A list's focus is its current item.
     if (auto *view = qobject_cast<QAbstractItemView *>(focus);
         view && view->currentIndex().isValid()) {
@@ -214,7 +212,6 @@ void announceAtFocus(QWidget *window, const QString &text)
         announcementHook()(&descriptionChange);
     else if (!changes)
         deliver(&descriptionChange);
-#endif
 }
 
 void setAnnouncementHook(AnnouncementHook hook)

@@ -116,7 +116,7 @@ def hear(event):
     # The event names the object; a reader then reads its new description.
     source = event.source
     if source is not None:
-        heard.append((source.getRoleName(), source.description))
+        heard.append((source.getRole(), source.description))
 
 
 def pump(seconds=0.3):
@@ -311,7 +311,7 @@ def main():
     check(changed, f"Label3 reads {label3.name!r} after choosing D")
     spoken = wait_to_hear(r"Drive D: .+")
     print(f"  heard at the letter: {spoken}")
-    check(spoken is not None and spoken[0] == "list item",
+    check(spoken is not None and spoken[0] == pyatspi.ROLE_LIST_ITEM,
           f"choosing D is not heard at the focused letter: {heard[-3:]}")
     # The month keys work from the list, and the new month and year are heard there.
     heard.clear()
@@ -335,7 +335,7 @@ def main():
     check(rolled, f"Return on Roll did not roll: Label8 reads {label8.name!r}")
     spoken = wait_to_hear(r"(\d) and (\d)\. .*Total -?\d+.*")
     print(f"  heard at the Roll button: {spoken}")
-    check(spoken is not None and spoken[0] == "push button",
+    check(spoken is not None and spoken[0] == pyatspi.ROLE_PUSH_BUTTON,
           f"the roll is not heard at the Roll button: {heard[-3:]}")
     if rolled and spoken is not None:
         faces = [int(face) for face in re.match(r"(\d) and (\d)", spoken[1]).groups()]
