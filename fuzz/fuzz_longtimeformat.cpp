@@ -1,7 +1,9 @@
 // The locale's long time format is outside input. Whatever pattern and designator texts it
 // holds, reading it never fails and the time caption shows the hour, then the two-digit minutes
 // and seconds with the separator read, then on a 12-hour clock a blank and the designator. A
-// pattern of the caption's own shape reads back so that the caption is what Qt itself writes.
+// pattern of the caption's own shape reads back so that the caption is what Qt itself writes,
+// unless the text between the fields holds a letter: a word names a unit, it does not separate,
+// and the default mark stands in for it.
 //
 // Input: three bytes of hour, minute and second, a byte of flags, then UTF-8 text. Without
 // flag 0x80 the text is the pattern, the am text and the pm text, split at the first two line
@@ -14,6 +16,7 @@
 #include <QString>
 #include <QTime>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -103,10 +106,14 @@ void checkCaptionShapedPattern(
     const QLocale c = QLocale::c();
     const LongTimeFormat format = LongTimeFormat::fromPattern(pattern, c.amText(), c.pmText());
     check(format.hourLeadingZero == leadingZero);
-    check(format.separator == separator);
+    const bool separates
+        = std::none_of(separator.begin(), separator.end(), [](QChar c) { return c.isLetter(); });
+    check(format.separator == (separates ? separator : LongTimeFormat().separator));
     check(format.twelveHourClock == twelveHourClock);
-    check(longTimeText(hour, minute, second, format)
-        == c.toString(QTime(hour, minute, second), pattern));
+    if (separates) {
+        check(longTimeText(hour, minute, second, format)
+            == c.toString(QTime(hour, minute, second), pattern));
+    }
 }
 
 } // namespace
