@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 extern char **environ;
 
@@ -122,19 +123,28 @@ bool sameWallTime(const std::tm &a, const std::tm &b)
         && a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
 }
 
+// What mktime reads the broken-down time as under each summer-time hint: one reading per hint,
+// so together they hold both readings of an hour shown twice, and where mktime moves a skipped one.
+std::vector<std::time_t> mktimeReadings(const std::tm &local)
+{
+    std::vector<std::time_t> readings;
+    for (const int summerTime : {-1, 0, 1}) {
+        std::tm candidate = local;
+        candidate.tm_isdst = summerTime;
+        const std::time_t seconds = std::mktime(&candidate);
+        if (seconds != static_cast<std::time_t>(-1))
+            readings.push_back(seconds);
+    }
+    return readings;
+}
+
 // The clock value that the local clock shows as the broken-down time. When summer time ends the
 // clock shows an hour twice: the reading nearest to now is taken, as the user means the hour
 // they are in or the one next to it. Nothing for an hour skipped when summer time begins.
 std::optional<std::time_t> momentShowing(const std::tm &local, std::time_t now)
 {
     std::optional<std::time_t> nearest;
-    // mktime picks one reading for each summer-time hint; the hints together find them all.
-    for (const int summerTime : {-1, 0, 1}) {
-        std::tm candidate = local;
-        candidate.tm_isdst = summerTime;
-        const std::time_t seconds = std::mktime(&candidate);
-        if (seconds == static_cast<std::time_t>(-1))
-            continue;
+    for (const std::time_t seconds : mktimeReadings(local)) {
         // A time that does not exist comes back moved by the change of offset.
         if (!sameWallTime(localTimeOf({seconds, 0}), local))
             continue;
@@ -157,12 +167,7 @@ std::optional<std::time_t> momentAfterSkip(const std::tm &local)
 {
     std::optional<std::time_t> moment;
     std::time_t smallestMove = 0;
-    for (const int summerTime : {-1, 0, 1}) {
-        std::tm candidate = local;
-        candidate.tm_isdst = summerTime;
-        const std::time_t seconds = std::mktime(&candidate);
-        if (seconds == static_cast<std::time_t>(-1))
-            continue;
+    for (const std::time_t seconds : mktimeReadings(local)) {
         const std::time_t move = wallSeconds(localTimeOf({seconds, 0})) - wallSeconds(local);
         if (move > 0 && (!moment || move < smallestMove)) {
             moment = seconds;
