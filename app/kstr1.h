@@ -207,6 +207,8 @@ private:
 
     // Settings file
     void saveSettings(std::chrono::milliseconds lockWait);
+    // The save of every end: nothing before the settings have been applied.
+    void saveAppliedSettings(std::chrono::milliseconds lockWait);
 
     std::unique_ptr<Ui::TForm1> m_ui;
     SystemServices m_services;

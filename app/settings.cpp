@@ -104,12 +104,17 @@ void TForm1::saveSettings(std::chrono::milliseconds lockWait)
     ini.commit();
 }
 
-void TForm1::FormClose()
+void TForm1::saveAppliedSettings(std::chrono::milliseconds lockWait)
 {
     // Before the settings have been applied the window holds the layout's values: saving them
     // would replace what the user has.
     if (m_settingsApplied)
-        SaveSettings();
+        saveSettings(lockWait);
+}
+
+void TForm1::FormClose()
+{
+    saveAppliedSettings(IniFileEdit::DefaultLockWait);
 }
 
 bool TForm1::saveReportingToStandardError()
@@ -152,9 +157,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     bool retry = false;
     runGuarded([this, &saved, &retry] {
         try {
-            // As in FormClose: nothing is saved before the settings have been applied.
-            if (m_settingsApplied)
-                saveSettings(std::chrono::milliseconds::zero());
+            saveAppliedSettings(std::chrono::milliseconds::zero());
             saved = true;
         } catch (const IniFileBusy &) {
             if (!m_closeLockDeadline)
