@@ -23,3 +23,11 @@ QRect clientGeometry(const WindowBounds &bounds, const QMargins &frame, const QR
         keptInside(bounds.frame.y(), outer.height(), area.y(), area.height()));
     return {corner + QPoint(frame.left(), frame.top()), client};
 }
+
+bool standsAtBounds(const WindowBounds &bounds, const QRect &frame, const QRect &client,
+    const QRect &restoredClient)
+{
+    if (client == restoredClient)
+        return true;
+    return frame == bounds.frame && (!bounds.clientSize || client.size() == *bounds.clientSize);
+}

@@ -23,3 +23,11 @@ struct WindowBounds
 // area: the client at least the minimum size and, as far as that allows, the whole window no
 // larger than the area and inside it.
 QRect clientGeometry(const WindowBounds &bounds, const QMargins &frame, const QRect &area);
+
+// Whether a maximised window with this frame and client already stands where the bounds put
+// it, and so stays maximised: its client is the restored one the bounds give, or its frame and
+// client size are the ones the bounds hold. The second is what a Wayland client has to go by:
+// it is never told where the compositor put it, so its client stands at 0, 0 with the frame
+// reaching past the top left, a place no restoring on the screen's area would give.
+bool standsAtBounds(const WindowBounds &bounds, const QRect &frame, const QRect &client,
+    const QRect &restoredClient);

@@ -48,7 +48,8 @@ QMargins TForm1::frameMargins() const
 void TForm1::placeWindow(const WindowBounds &bounds)
 {
     // Maximised where the bounds would put it, it stays maximised.
-    if (isMaximized() && geometry() == restoredGeometry(bounds))
+    if (isMaximized()
+        && standsAtBounds(bounds, frameGeometry(), geometry(), restoredGeometry(bounds)))
         return;
     m_restoredBounds = bounds;
     m_placementPending = true;

@@ -10,6 +10,8 @@ class TestWindowBounds : public QObject
 private Q_SLOTS:
     void clientGeometry_data();
     void clientGeometry();
+    void standsAtBounds_data();
+    void standsAtBounds();
 };
 
 void TestWindowBounds::clientGeometry_data()
@@ -63,6 +65,57 @@ void TestWindowBounds::clientGeometry()
     QFETCH(QRect, area);
     QFETCH(QRect, expected);
     QCOMPARE(::clientGeometry({frame, clientSize}, margins, area), expected);
+}
+
+void TestWindowBounds::standsAtBounds_data()
+{
+    QTest::addColumn<QRect>("savedFrame");
+    QTest::addColumn<std::optional<QSize>>("savedClient");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("client");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("stands");
+
+    const QMargins openbox(1, 20, 1, 5);
+    const QMargins decoration(3, 30, 3, 3);
+    const QRect underPanel(0, 32, 1280, 992);
+    const QRect output(0, 0, 1280, 1024);
+    // Maximised under openbox below a panel, as saved.
+    QTest::newRow("maximised, as saved")
+        << QRect(0, 32, 1280, 992) << std::optional(QSize(1278, 967)) << QRect(0, 32, 1280, 992)
+        << QRect(1, 52, 1278, 967) << openbox << underPanel << true;
+    QTest::newRow("saved elsewhere")
+        << QRect(100, 50, 606, 488) << std::optional(QSize(604, 463)) << QRect(0, 32, 1280, 992)
+        << QRect(1, 52, 1278, 967) << openbox << underPanel << false;
+    // Under weston the client stands at 0, 0 and the frame of its decoration reaches past it;
+    // the whole output is the area, the compositor's panel unknown to the client.
+    QTest::newRow("Wayland maximised, as saved")
+        << QRect(-3, -30, 1280, 992) << std::optional(QSize(1274, 959)) << QRect(-3, -30, 1280, 992)
+        << QRect(0, 0, 1274, 959) << decoration << output << true;
+    QTest::newRow("Wayland, saved with its outer size")
+        << QRect(-3, -30, 1280, 992) << std::optional<QSize>() << QRect(-3, -30, 1280, 992)
+        << QRect(0, 0, 1274, 959) << decoration << output << true;
+    QTest::newRow("Wayland, saved smaller")
+        << QRect(0, 0, 606, 488) << std::optional(QSize(600, 455)) << QRect(-3, -30, 1280, 992)
+        << QRect(0, 0, 1274, 959) << decoration << output << false;
+    QTest::newRow("Wayland, saved with another client")
+        << QRect(-3, -30, 1280, 992) << std::optional(QSize(1200, 959)) << QRect(-3, -30, 1280, 992)
+        << QRect(0, 0, 1274, 959) << decoration << output << false;
+}
+
+void TestWindowBounds::standsAtBounds()
+{
+    QFETCH(QRect, savedFrame);
+    QFETCH(std::optional<QSize>, savedClient);
+    QFETCH(QRect, frame);
+    QFETCH(QRect, client);
+    QFETCH(QMargins, margins);
+    QFETCH(QRect, area);
+    QFETCH(bool, stands);
+    const WindowBounds bounds {savedFrame, savedClient};
+    QCOMPARE(
+        ::standsAtBounds(bounds, frame, client, ::clientGeometry(bounds, margins, area)), stands);
 }
 
 QTEST_GUILESS_MAIN(TestWindowBounds)
