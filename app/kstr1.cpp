@@ -9,6 +9,7 @@
 #include "formsupport/handlerguard.h"
 #include "formsupport/layoutfonts.h"
 #include "formsupport/layoutpalette.h"
+#include "formsupport/layoutstyle.h"
 #include "platform/clock.h"
 #include "sysinfo/cpuspeed.h"
 #include "sysinfo/drivespacereport.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     // The layout fixes the window's colour and its captions' colours; the faces and texts
     // around them are fixed with them (the window colour itself comes from the layout).
     setPalette(layoutPalette(palette().color(QPalette::Window)));
+    useLayoutStyle(*this);
     placeAtLayoutBounds();
 
     setFont(layoutFont());

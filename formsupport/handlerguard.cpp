@@ -1,5 +1,7 @@
 #include "handlerguard.h"
 
+#include "boxcolors.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -45,6 +47,7 @@ void showErrorBox(const QString &message)
     }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
         QApplication::activeWindow());
+    useDesktopColors(box);
     box.exec();
 }
 

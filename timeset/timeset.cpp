@@ -6,9 +6,11 @@
 
 #include "controls/glyphicons.h"
 #include "dos/wholenumberconversion.h"
+#include "formsupport/boxcolors.h"
 #include "formsupport/handlerguard.h"
 #include "formsupport/labelsizes.h"
 #include "formsupport/layoutpalette.h"
+#include "formsupport/layoutstyle.h"
 #include "platform/clockwait.h"
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
@@ -76,6 +78,7 @@ void TTimeDialog::buildControls()
 {
     m_ui = std::make_unique<Ui::TTimeDialog>();
     m_ui->setupUi(this);
+    useLayoutStyle(*this);
     // The layout's captions are fixed colours; the faces behind them are the layout's too.
     // Once the layout's style sheet has polished the controls, which would give the desktop's
     // palette back.
@@ -219,6 +222,7 @@ void TTimeDialog::reportClockNotChanged()
         QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("ClockNotChangedBox"));
     box.setInformativeText(reason);
+    useDesktopColors(box);
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "formfixture.h"
 
+#include "formsupport/handlerguard.h"
 #include "formsupport/helpviewer.h"
 #include "formsupport/layoutpalette.h"
 #include "timeset/timeset.h"
@@ -7,7 +8,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleFactory>
 
 namespace {
@@ -17,6 +20,7 @@ QPalette darkPalette()
     // As a dark colour scheme of the desktop gives it.
     QPalette palette(QColor(220, 220, 220), QColor(49, 49, 49));
     palette.setColor(QPalette::Window, QColor(38, 38, 38));
+    palette.setColor(QPalette::Button, QColor(66, 66, 69));
     palette.setColor(QPalette::Base, QColor(30, 30, 30));
     palette.setColor(QPalette::Text, QColor(220, 220, 220));
     palette.setColor(QPalette::ButtonText, QColor(220, 220, 220));
@@ -29,6 +33,7 @@ QPalette highContrastPalette()
 {
     QPalette palette(Qt::white, Qt::black);
     palette.setColor(QPalette::Window, Qt::black);
+    palette.setColor(QPalette::Button, Qt::black);
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::white);
@@ -56,11 +61,19 @@ public:
 
 enum class Theme { Default, DarkPalette, DarkStyle, HighContrast };
 
+// Adwaita-Dark where it is installed: it paints its own dark faces over any palette. Elsewhere
+// a dark style of our own stands in.
+QStyle *darkStyle()
+{
+    if (QStyle *adwaitaDark = QStyleFactory::create(QStringLiteral("Adwaita-Dark")))
+        return adwaitaDark;
+    return new DarkStyle;
+}
+
 void useTheme(Theme theme)
 {
-    QApplication::setStyle(theme == Theme::DarkStyle
-            ? new DarkStyle
-            : QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(
+        theme == Theme::DarkStyle ? darkStyle() : QStyleFactory::create(QStringLiteral("Fusion")));
     switch (theme) {
     case Theme::Default:
     case Theme::DarkStyle:
@@ -169,6 +182,25 @@ QString failing(const QMap<QString, double> &contrasts)
     return below.join(QStringLiteral("; "));
 }
 
+// The texts of the message box that opens, as it is shown, while open runs; the box is then
+// answered. Empty when no box opened.
+QMap<QString, double> boxContrasts(const QString &shotName, const std::function<void()> &open)
+{
+    QMap<QString, double> found;
+    QTimer::singleShot(0, [&found, shotName] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (QTest::qWaitForWindowExposed(box)) {
+            saveShot(box, shotName);
+            found = textContrasts(box);
+        }
+        box->accept();
+    });
+    open();
+    return found;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Theme)
@@ -206,6 +238,13 @@ void TestThemeContrast::everyTextReads()
 
     FormFixture fixture;
     fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 1});
+    // Drive C, whose details the detail box shows.
+    FakeDriveQueries::Drive &c = fixture.drives.drive(2);
+    c.driveType = DriveType::Fixed;
+    c.params = TDeviceParams {5, 1023, 0, 63, 16, 1031121};
+    c.mediaId = TMediaId {0, 12345678, "KESTRA", "FAT16"};
+    c.freeBytes = 52428800;
+    c.totalBytes = 104857600;
     TForm1 &form = fixture.createAndActivate();
     // After a roll every label of the game has a text.
     QTest::mouseClick(fixture.control("Button1"), Qt::LeftButton);
@@ -239,6 +278,42 @@ void TestThemeContrast::everyTextReads()
         help.viewport(), [&help] { help.setHtml(QString()); },
         [&help, html] { help.setHtml(html); });
     QVERIFY2(helpText >= 4.5, qPrintable(QString::number(helpText)));
+    help.hide();
+
+    // The boxes: the error box of a failing handler, the drive's details and the time dialog's
+    // outcome.
+    setErrorBoxHook({});
+    form.activateWindow();
+    const QMap<QString, double> errorBox
+        = boxContrasts(QStringLiteral("theme-") + themeName + QStringLiteral("-error-box"),
+            [] { runGuarded([] { throw std::runtime_error("Unable to write to Kestra.ini"); }); });
+    QVERIFY2(errorBox.size() >= 2, qPrintable(QStringList(errorBox.keys()).join(", ")));
+    QVERIFY2(failing(errorBox).isEmpty(), qPrintable(failing(errorBox)));
+
+    const QMap<QString, double> detailBox
+        = boxContrasts(QStringLiteral("theme-") + themeName + QStringLiteral("-detail-box"),
+            [&fixture] { QTest::mouseClick(fixture.control("BitBtn1"), Qt::LeftButton); });
+    QVERIFY2(detailBox.size() >= 2, qPrintable(QStringList(detailBox.keys()).join(", ")));
+    QVERIFY2(failing(detailBox).isEmpty(), qPrintable(failing(detailBox)));
+
+    dos.systemAnswer = {ClockWriteOutcome::NotPermitted, {}};
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // An error box over the time dialog, whose layout fixes its text colours.
+    const QMap<QString, double> errorOverDialog = boxContrasts(
+        QStringLiteral("theme-") + themeName + QStringLiteral("-error-box-over-time-dialog"),
+        [] { runGuarded([] { throw std::runtime_error("'1x' is not a valid integer value"); }); });
+    QVERIFY2(
+        errorOverDialog.size() >= 2, qPrintable(QStringList(errorOverDialog.keys()).join(", ")));
+    QVERIFY2(failing(errorOverDialog).isEmpty(), qPrintable(failing(errorOverDialog)));
+    const QMap<QString, double> clockBox = boxContrasts(
+        QStringLiteral("theme-") + themeName + QStringLiteral("-time-set-box"), [&dialog] {
+            QTest::mouseClick(
+                dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        });
+    QVERIFY2(clockBox.size() >= 3, qPrintable(QStringList(clockBox.keys()).join(", ")));
+    QVERIFY2(failing(clockBox).isEmpty(), qPrintable(failing(clockBox)));
 }
 
 QTEST_MAIN(TestThemeContrast)
