@@ -3,6 +3,7 @@
 #include "formsupport/handlerguard.h"
 #include "formsupport/helpviewer.h"
 #include "formsupport/layoutpalette.h"
+#include "formsupport/stablepalettestyle.h"
 #include "timeset/timeset.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,8 @@ void useTheme(Theme theme)
 {
     QApplication::setStyle(
         theme == Theme::DarkStyle ? darkStyle() : QStyleFactory::create(QStringLiteral("Fusion")));
+    // Behind the same proxy as in the program.
+    installStablePaletteStyle();
     switch (theme) {
     case Theme::Default:
     case Theme::DarkStyle:
@@ -152,21 +155,20 @@ QMap<QString, double> textContrasts(QWidget *window)
                         button->setText(text);
                         button->setShortcut(key);
                     }));
-        } else if (list && list->count() > 0) {
-            QStringList texts;
-            for (int row = 0; row < list->count(); ++row)
-                texts << list->item(row)->text();
-            found.insert(list->objectName() + QStringLiteral(" items"),
-                textContrast(
-                    list,
-                    [list] {
-                        for (int row = 0; row < list->count(); ++row)
-                            list->item(row)->setText(QString());
-                    },
-                    [list, texts] {
-                        for (int row = 0; row < list->count(); ++row)
-                            list->item(row)->setText(texts.at(row));
-                    }));
+        } else if (list) {
+            // Each item by itself: the selected one stands on another colour than the rest.
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem *item = list->item(row);
+                const QString text = item->text();
+                // Only the items in view show; the drive list shows one letter at a time.
+                if (text.trimmed().isEmpty()
+                    || !list->viewport()->rect().contains(list->visualItemRect(item).center()))
+                    continue;
+                found.insert(list->objectName() + QStringLiteral(" ") + text,
+                    textContrast(
+                        list, [item] { item->setText(QString()); },
+                        [item, text] { item->setText(text); }));
+            }
         }
     }
     return found;
@@ -258,9 +260,11 @@ void TestThemeContrast::everyTextReads()
 
     FakeDos dos;
     dos.environmentEntries = {"PATH=C:\\DOS;C:\\WINDOWS"};
-    TTimeDialog dialog(&dos, &form);
+    // As the window makes it: its controls come with its first showing, and it has the focus.
+    TTimeDialog dialog(&dos, &form, TTimeDialog::Controls::AtFirstShowing);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     saveShot(&dialog, QStringLiteral("theme-") + themeName + QStringLiteral("-time-dialog"));
     const QMap<QString, double> timeDialog = textContrasts(&dialog);
     QVERIFY(timeDialog.size() >= 6);
