@@ -1,5 +1,8 @@
 #include "helpviewer.h"
 
+#include "layoutpalette.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -32,6 +35,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     // Links are followed here: the topics are anchors in the one document.
     setOpenLinks(false);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
+    keepLinksReadable();
     // Closed from the keyboard as other help windows are.
     for (const QKeySequence &key :
         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
@@ -69,6 +73,25 @@ void HelpViewer::showProblem(const QString &problem)
 {
     setPlainText(problem.arg(QDir::toNativeSeparators(m_filePath)));
     setWindowTitle(tr("Help"));
+}
+
+void HelpViewer::changeEvent(QEvent *event)
+{
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        keepLinksReadable();
+}
+
+void HelpViewer::keepLinksReadable()
+{
+    // Some desktops' dark palettes give links a blue that does not read on their own field.
+    // The document takes its link colour as it is read: a help read after a change of palette
+    // has links in the new one.
+    const QColor link = readableColorOn(
+        QApplication::palette(this).color(QPalette::Link), palette().color(QPalette::Base));
+    const QString sheet = QStringLiteral("a { color: %1; }").arg(link.name());
+    if (document()->defaultStyleSheet() != sheet)
+        document()->setDefaultStyleSheet(sheet);
 }
 
 void HelpViewer::followLink(const QUrl &link)

@@ -21,7 +21,11 @@ public:
 
     static QString anchorOf(int context);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void keepLinksReadable();
     void showProblem(const QString &problem);
     void followLink(const QUrl &link);
 

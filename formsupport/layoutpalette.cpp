@@ -34,6 +34,24 @@ QColor readableTextOn(const QColor &background)
     return contrastRatio(black, background) >= contrastRatio(white, background) ? black : white;
 }
 
+QColor readableColorOn(const QColor &color, const QColor &background, double ratio)
+{
+    const QColor toward = readableTextOn(background);
+    const QColor rgb = color.toRgb();
+    // In steps of a twentieth of the way: the hue stays near enough to be recognised.
+    constexpr int Steps = 20;
+    for (int step = 0; step < Steps; ++step) {
+        const double share = double(step) / Steps;
+        const QColor mixed
+            = QColor::fromRgbF(float(rgb.redF() + (toward.redF() - rgb.redF()) * share),
+                float(rgb.greenF() + (toward.greenF() - rgb.greenF()) * share),
+                float(rgb.blueF() + (toward.blueF() - rgb.blueF()) * share));
+        if (contrastRatio(mixed, background) >= ratio)
+            return mixed;
+    }
+    return toward;
+}
+
 QPalette layoutPalette(const QColor &window)
 {
     const QColor silver(192, 192, 192);

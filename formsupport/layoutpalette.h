@@ -10,6 +10,10 @@ double contrastRatio(const QColor &first, const QColor &second);
 // Black or white, whichever reads better on the background.
 QColor readableTextOn(const QColor &background);
 
+// The colour itself when it reads on the background at the ratio given, or else the colour
+// moved towards black or white, whichever reads better there, just far enough to read.
+QColor readableColorOn(const QColor &color, const QColor &background, double ratio = 4.5);
+
 // The palette of a form whose layout fixes its colours: the layout's light faces, white fields
 // and black text, with the given window colour and a window text that reads on it. A form that
 // takes it shows its fixed captions on the faces the layout meant, whatever palette or style

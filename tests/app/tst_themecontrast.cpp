@@ -282,6 +282,13 @@ void TestThemeContrast::everyTextReads()
         help.viewport(), [&help] { help.setHtml(QString()); },
         [&help, html] { help.setHtml(html); });
     QVERIFY2(helpText >= 4.5, qPrintable(QString::number(helpText)));
+    // The links by themselves.
+    const QString links = QStringLiteral("<p><a href=\"#keys\">Keys</a></p>");
+    help.setHtml(links);
+    const double linkText = textContrast(
+        help.viewport(), [&help] { help.setHtml(QString()); },
+        [&help, links] { help.setHtml(links); });
+    QVERIFY2(linkText >= 4.5, qPrintable(QStringLiteral("link %1").arg(linkText)));
     help.hide();
 
     // The boxes: the error box of a failing handler, the drive's details and the time dialog's
