@@ -5,12 +5,24 @@
 #include "timeset/timeset.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListWidget>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 
 namespace {
+
+// Draws a view's rows as they are, only without their text.
+class TextlessDelegate : public QStyledItemDelegate
+{
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text.clear();
+    }
+};
 
 QPalette darkPalette()
 {
@@ -122,7 +134,7 @@ QMap<QString, double> textContrasts(QWidget *window)
             continue;
         auto *label = qobject_cast<QLabel *>(widget);
         auto *button = qobject_cast<QAbstractButton *>(widget);
-        auto *list = qobject_cast<QListWidget *>(widget);
+        auto *list = qobject_cast<QAbstractItemView *>(widget);
         if (label && !label->text().trimmed().isEmpty()) {
             const QString text = label->text();
             found.insert(label->objectName() + QStringLiteral(" ") + text.trimmed(),
@@ -139,21 +151,13 @@ QMap<QString, double> textContrasts(QWidget *window)
                         button->setText(text);
                         button->setShortcut(key);
                     }));
-        } else if (list && list->count() > 0) {
-            QStringList texts;
-            for (int row = 0; row < list->count(); ++row)
-                texts << list->item(row)->text();
+        } else if (list && list->model() && list->model()->rowCount() > 0) {
+            QAbstractItemDelegate *delegate = list->itemDelegate();
+            auto textless = std::make_shared<TextlessDelegate>();
             found.insert(list->objectName() + QStringLiteral(" items"),
                 textContrast(
-                    list,
-                    [list] {
-                        for (int row = 0; row < list->count(); ++row)
-                            list->item(row)->setText(QString());
-                    },
-                    [list, texts] {
-                        for (int row = 0; row < list->count(); ++row)
-                            list->item(row)->setText(texts.at(row));
-                    }));
+                    list, [list, textless] { list->setItemDelegate(textless.get()); },
+                    [list, delegate] { list->setItemDelegate(delegate); }));
         }
     }
     return found;
@@ -224,7 +228,8 @@ void TestThemeContrast::everyTextReads()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     saveShot(&dialog, QStringLiteral("theme-") + themeName + QStringLiteral("-time-dialog"));
     const QMap<QString, double> timeDialog = textContrasts(&dialog);
-    QVERIFY(timeDialog.size() >= 6);
+    QVERIFY(timeDialog.size() >= 7);
+    QVERIFY(timeDialog.contains(QStringLiteral("ListBox1 items")));
     QVERIFY2(failing(timeDialog).isEmpty(), qPrintable(failing(timeDialog)));
     dialog.hide();
 

@@ -49,7 +49,7 @@ void TestTimeDialogLayout::layout_data()
     QTest::newRow("Label4") << "Label4"
                             << "QLabel" << QRect(112, 112, 80, 16) << "Current Path";
     QTest::newRow("ListBox1") << "ListBox1"
-                              << "QListWidget" << QRect(72, 136, 169, 25) << "";
+                              << "UniformListView" << QRect(72, 136, 169, 25) << "";
     QTest::newRow("OKBtn") << "OKBtn"
                            << "BitmapButton" << QRect(300, 8, 77, 27) << "OK";
     QTest::newRow("CancelBtn") << "CancelBtn"
