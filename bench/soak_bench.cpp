@@ -168,6 +168,9 @@ int main(int argc, char *argv[])
         };
     };
     const auto clickOn = [&](const char *name) { return [&, name](int) { click(control(name)); }; };
+    // A window manager gives the focus back to the main window once a dialog has closed; offscreen
+    // nothing does, and Qt then keeps one more focus connection of the hidden dialog per showing.
+    const auto focusBack = [&form] { form.activateWindow(); };
     const QList<QColor> colors = {Qt::red, Qt::cyan, QColor(192, 192, 192), Qt::yellow};
     const auto colorCommand = [&](const char *name) {
         return [&, name](int i) {
@@ -177,6 +180,7 @@ int main(int argc, char *argv[])
                 dialog->accept();
             });
             click(control(name));
+            focusBack();
         };
     };
     auto *list = qobject_cast<QListWidget *>(control("ListBox1"));
@@ -210,6 +214,7 @@ int main(int argc, char *argv[])
             [&](int) {
                 answerNextDialog([](QDialog *dialog) { dialog->reject(); });
                 click(control("Button2"));
+                focusBack();
             }},
         {"pie slice colour", 200, colorCommand("PieBtn")},
         {"pie back colour", 200, colorCommand("BitBtn14")},
@@ -218,6 +223,7 @@ int main(int argc, char *argv[])
             [&](int) {
                 answerNextDialog([](QDialog *dialog) { dialog->accept(); });
                 click(control("BitBtn13"));
+                focusBack();
             }},
     };
 

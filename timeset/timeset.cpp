@@ -3,6 +3,7 @@
 #include "ui_timeset.h"
 
 #include "clocknotchanged.h"
+#include "repeatedrowsmodel.h"
 
 #include "controls/glyphicons.h"
 #include "dos/wholenumberconversion.h"
@@ -101,6 +102,8 @@ void TTimeDialog::buildControls()
         control->setPalette(faces);
     }
     growLabelsToTheirText(*this);
+    m_pathRows = new RepeatedRowsModel(this);
+    m_ui->ListBox1->setModel(m_pathRows);
 
     // Glyphs of our own: the style's standard ones go through a slow icon-theme lookup.
     m_ui->OKBtn->setIcon(glyphIcon(QStringLiteral("ok")));
@@ -188,12 +191,13 @@ void TTimeDialog::FormActivate()
     m_ui->SpinEdit2->setValue(convertWholeNumber(minuteText.toStdString()));
 
     // Every piece before a ";" is one entry; the added " ;" ends the last one. The list keeps
-    // what earlier showings added.
+    // what earlier showings added; the same entries again only count one more repetition.
     QStringList entries = (Dos1->Path() + QStringLiteral(" ;")).split(QLatin1Char(';'));
     entries.removeLast();
-    m_ui->ListBox1->addItems(entries);
-    m_ui->ListBox1->setCurrentRow(0);
-    m_ui->ListBox1->scrollToItem(m_ui->ListBox1->item(0));
+    m_pathRows->appendRows(entries);
+    const QModelIndex first = m_pathRows->index(0, 0);
+    m_ui->ListBox1->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    m_ui->ListBox1->scrollTo(first);
 }
 
 void TTimeDialog::OKBtnClick()

@@ -10,6 +10,7 @@
 
 class QKeyEvent;
 class QShowEvent;
+class RepeatedRowsModel;
 
 namespace Ui {
 class TTimeDialog;
@@ -56,6 +57,8 @@ private:
     void reportClockNotChanged();
 
     std::unique_ptr<Ui::TTimeDialog> m_ui;
+    // The rows of ListBox1: the search path's entries once per showing.
+    RepeatedRowsModel *m_pathRows = nullptr;
     // The window manager's frame the dialog was last centred with.
     QMargins m_centredWithFrame;
     QTimer m_frameCheck;

@@ -7,14 +7,36 @@
 #include "timeset/timeset.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QStyledItemDelegate>
 
 namespace {
+
+// Draws one row of a list without its text.
+class TextlessDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TextlessDelegate(int row)
+        : m_row(row)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() == m_row)
+            option->text.clear();
+    }
+
+private:
+    int m_row;
+};
 
 QPalette darkPalette()
 {
@@ -138,7 +160,7 @@ QMap<QString, double> textContrasts(QWidget *window)
             continue;
         auto *label = qobject_cast<QLabel *>(widget);
         auto *button = qobject_cast<QAbstractButton *>(widget);
-        auto *list = qobject_cast<QListWidget *>(widget);
+        auto *list = qobject_cast<QAbstractItemView *>(widget);
         if (label && !label->text().trimmed().isEmpty()) {
             const QString text = label->text();
             found.insert(label->objectName() + QStringLiteral(" ") + text.trimmed(),
@@ -155,19 +177,21 @@ QMap<QString, double> textContrasts(QWidget *window)
                         button->setText(text);
                         button->setShortcut(key);
                     }));
-        } else if (list) {
-            // Each item by itself: the selected one stands on another colour than the rest.
-            for (int row = 0; row < list->count(); ++row) {
-                QListWidgetItem *item = list->item(row);
-                const QString text = item->text();
-                // Only the items in view show; the drive list shows one letter at a time.
+        } else if (list && list->model()) {
+            // Each row by itself: the selected one stands on another colour than the rest.
+            QAbstractItemDelegate *delegate = list->itemDelegate();
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QModelIndex index = list->model()->index(row, 0);
+                const QString text = index.data().toString();
+                // Only the rows in view show; the drive list shows one letter at a time.
                 if (text.trimmed().isEmpty()
-                    || !list->viewport()->rect().contains(list->visualItemRect(item).center()))
+                    || !list->viewport()->rect().contains(list->visualRect(index).center()))
                     continue;
-                found.insert(list->objectName() + QStringLiteral(" ") + text,
+                auto textless = std::make_shared<TextlessDelegate>(row);
+                found.insert(list->objectName() + QStringLiteral(" row %1 ").arg(row) + text,
                     textContrast(
-                        list, [item] { item->setText(QString()); },
-                        [item, text] { item->setText(text); }));
+                        list, [list, textless] { list->setItemDelegate(textless.get()); },
+                        [list, delegate] { list->setItemDelegate(delegate); }));
             }
         }
     }
@@ -267,7 +291,10 @@ void TestThemeContrast::everyTextReads()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     saveShot(&dialog, QStringLiteral("theme-") + themeName + QStringLiteral("-time-dialog"));
     const QMap<QString, double> timeDialog = textContrasts(&dialog);
-    QVERIFY(timeDialog.size() >= 6);
+    QVERIFY(timeDialog.size() >= 7);
+    // The selected path entry and one beside it, each on its own background.
+    QVERIFY(timeDialog.contains(QStringLiteral("ListBox1 row 0 C:\\DOS")));
+    QVERIFY(timeDialog.contains(QStringLiteral("ListBox1 row 1 C:\\WINDOWS")));
     QVERIFY2(failing(timeDialog).isEmpty(), qPrintable(failing(timeDialog)));
     dialog.hide();
 

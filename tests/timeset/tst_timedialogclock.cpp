@@ -3,7 +3,7 @@
 #include "platform/clockwait.h"
 #include "timeset/spinedit.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -11,11 +11,11 @@
 
 namespace {
 
-QStringList itemsOf(QListWidget *list)
+QStringList itemsOf(QListView *list)
 {
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        items << list->model()->index(row, 0).data().toString();
     return items;
 }
 
@@ -110,16 +110,17 @@ void TestTimeDialogClock::listsThePathEntries()
     for (const QString &entry : environment)
         m_dos.environmentEntries.push_back(entry.toStdString());
     TTimeDialog dialog(&m_dos);
-    auto *list = control<QListWidget>(dialog, "ListBox1");
+    auto *list = control<QListView>(dialog, "ListBox1");
 
     for (const QStringList &expected : {items, items + items}) {
         int currentRow = -1;
         bool firstSelected = false;
         int itemHeight = 0;
         showModally(dialog, [&] {
-            currentRow = list->currentRow();
-            itemHeight = list->visualItemRect(list->item(0)).height();
-            firstSelected = list->item(0)->isSelected();
+            const QModelIndex first = list->model()->index(0, 0);
+            currentRow = list->currentIndex().row();
+            itemHeight = list->visualRect(first).height();
+            firstSelected = list->selectionModel()->isSelected(first);
             dialog.reject();
         });
         QCOMPARE(itemsOf(list), expected);

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void glyphsSitAtTheMargin();
     void everyControlIsNamedForScreenReaders_data();
     void everyControlIsNamedForScreenReaders();
+    void pathEntriesReadToScreenReaders();
     void controlsBuiltAtFirstShowing();
 };
 
@@ -49,7 +51,7 @@ void TestTimeDialogLayout::layout_data()
     QTest::newRow("Label4") << "Label4"
                             << "QLabel" << QRect(112, 112, 80, 16) << "Current Path";
     QTest::newRow("ListBox1") << "ListBox1"
-                              << "QListWidget" << QRect(72, 136, 169, 25) << "";
+                              << "UniformListView" << QRect(72, 136, 169, 25) << "";
     QTest::newRow("OKBtn") << "OKBtn"
                            << "BitmapButton" << QRect(300, 8, 77, 27) << "OK";
     QTest::newRow("CancelBtn") << "CancelBtn"
@@ -236,6 +238,37 @@ void TestTimeDialogLayout::everyControlIsNamedForScreenReaders()
         QCOMPARE(value, QStringLiteral("14"));
     if (name == QLatin1String("SpinEdit2"))
         QCOMPARE(value, QStringLiteral("7"));
+}
+
+// Each row of the list, repeats included, is an item a screen reader reads, in order, where the
+// row shows.
+void TestTimeDialogLayout::pathEntriesReadToScreenReaders()
+{
+    TTimeDialog dialog(&m_dos);
+    auto *list = control<QListView>(dialog, "ListBox1");
+    QStringList spoken;
+    QStringList roles;
+    QRect firstPlace;
+    QRect firstShown;
+    for (int showing = 0; showing < 2; ++showing) {
+        showModally(dialog, [&] {
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(list);
+            spoken.clear();
+            roles.clear();
+            for (int child = 0; child < accessible->childCount(); ++child) {
+                spoken << accessible->child(child)->text(QAccessible::Name);
+                roles << QString::number(accessible->child(child)->role());
+            }
+            firstPlace = accessible->child(0)->rect();
+            firstShown = QRect(list->viewport()->mapToGlobal(QPoint(0, 0)),
+                list->visualRect(list->model()->index(0, 0)).size());
+            dialog.reject();
+        });
+    }
+    QCOMPARE(spoken, QStringList({"C:\\DOS", "C:\\WINDOWS ", "C:\\DOS", "C:\\WINDOWS "}));
+    const QString item = QString::number(int(QAccessible::ListItem));
+    QCOMPARE(roles, QStringList({item, item, item, item}));
+    QCOMPARE(firstPlace, firstShown);
 }
 
 void TestTimeDialogLayout::controlsBuiltAtFirstShowing()
