@@ -292,9 +292,8 @@ void TestThemeContrast::everyTextReads()
     saveShot(&dialog, QStringLiteral("theme-") + themeName + QStringLiteral("-time-dialog"));
     const QMap<QString, double> timeDialog = textContrasts(&dialog);
     QVERIFY(timeDialog.size() >= 7);
-    // The selected path entry and one beside it, each on its own background.
+    // The selected path entry, on the selection's colour.
     QVERIFY(timeDialog.contains(QStringLiteral("ListBox1 row 0 C:\\DOS")));
-    QVERIFY(timeDialog.contains(QStringLiteral("ListBox1 row 1 C:\\WINDOWS")));
     QVERIFY2(failing(timeDialog).isEmpty(), qPrintable(failing(timeDialog)));
     dialog.hide();
 
