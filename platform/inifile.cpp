@@ -107,7 +107,41 @@ Line lineBetween(std::string_view data, std::size_t start, std::size_t next)
     return line;
 }
 
-Place locate(std::string_view data, const std::vector<std::size_t> &lineStarts,
+// The lines of a text one by one: from the starts found before where there are some, else each
+// found as it comes, so that a search that stops early reads no further.
+class Lines
+{
+public:
+    Lines(std::string_view data, const std::vector<std::size_t> *starts)
+        : m_data(data)
+        , m_starts(starts)
+        , m_start(data.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0)
+    {
+    }
+
+    std::optional<Line> next()
+    {
+        if (m_starts) {
+            if (m_index + 1 >= m_starts->size())
+                return std::nullopt;
+            ++m_index;
+            return lineBetween(m_data, (*m_starts)[m_index - 1], (*m_starts)[m_index]);
+        }
+        if (m_start >= m_data.size())
+            return std::nullopt;
+        const Line line = lineAt(m_data, m_start);
+        m_start = line.next;
+        return line;
+    }
+
+private:
+    std::string_view m_data;
+    const std::vector<std::size_t> *m_starts;
+    std::size_t m_start;
+    std::size_t m_index = 0;
+};
+
+Place locate(std::string_view data, const std::vector<std::size_t> *lineStarts,
     std::string_view section, std::string_view key)
 {
     section = trimmed(section);
@@ -115,8 +149,9 @@ Place locate(std::string_view data, const std::vector<std::size_t> &lineStarts,
     Place place;
     bool inMatchingSection = false;
     bool inFirstMatchingSection = false;
-    for (std::size_t i = 0; i + 1 < lineStarts.size(); ++i) {
-        const Line line = lineBetween(data, lineStarts[i], lineStarts[i + 1]);
+    Lines lines(data, lineStarts);
+    while (const std::optional<Line> next = lines.next()) {
+        const Line line = *next;
         const std::string_view text = trimmedLeft(data.substr(line.start, line.end - line.start));
         if (text.starts_with('[')) {
             // A "[" line without "]" names no section: the keys below it belong to none.
@@ -191,7 +226,7 @@ std::string withValue(
     std::string_view data, std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view lineBreak = lineBreakOf(data);
-    const Place place = locate(data, lineStartsOf(data), section, key);
+    const Place place = locate(data, nullptr, section, key);
     std::string result;
     result.reserve(data.size() + section.size() + key.size() + value.size() + 8);
     if (place.keyLine) {
@@ -244,7 +279,7 @@ IniText::IniText(std::string content)
 std::string IniText::readText(
     std::string_view section, std::string_view key, std::string_view defaultText) const
 {
-    const Place place = locate(m_content, m_lineStarts, section, key);
+    const Place place = locate(m_content, &m_lineStarts, section, key);
     if (!place.keyLine)
         return cutToShort(std::string(defaultText));
     std::string_view value = trimmed(std::string_view(m_content).substr(
