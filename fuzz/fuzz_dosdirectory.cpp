@@ -1,6 +1,7 @@
 // Drive and directory changes from any DOS paths keep the working directory on the volumes of the
 // drive letters: never above a drive's root, never outside the scratch tree they live in. Each
-// input is a list of lines: "*X" selects drive X, any other line changes the directory.
+// input is a list of lines, the first 64 of them used: "*X" selects drive X, any other line
+// changes the directory.
 #include "fuzzcheck.h"
 
 #include "fakes/fakedosdriveletters.h"
@@ -14,14 +15,22 @@
 #include <string_view>
 #include <system_error>
 
+#include <climits>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every line costs a few system calls; a longer walk reaches no place a shorter one cannot.
+constexpr std::size_t MostLines = 64;
 
 struct Scratch
 {
     fs::path start;
     fs::path root;
+    std::string driveC; // the folders of C and D, where the working directory may be
+    std::string driveD;
     FakeDosDriveLetters drives;
 };
 
@@ -38,6 +47,8 @@ const Scratch &scratch()
         for (const char *folder :
             {"c/DOS", "c/WINDOWS/SYSTEM", "c/a b", "d/TEMP", "d/UTIL", "d/e/x/y", "outside"})
             fs::create_directories(tree.root / folder);
+        tree.driveC = (tree.root / "c").string();
+        tree.driveD = (tree.root / "d").string();
         tree.drives.mountPoints = {{3, (tree.root / "c").string()}, {4, (tree.root / "d").string()},
             {5, (tree.root / "d/e").string()}, {7, (tree.root / "g").string()}};
         // Kept apart from the tree, which may be gone by the time the handler runs.
@@ -51,17 +62,18 @@ const Scratch &scratch()
     return made;
 }
 
-bool below(const fs::path &path, const fs::path &folder)
+bool below(std::string_view path, std::string_view folder)
 {
-    const std::string text = path.string();
-    const std::string prefix = folder.string();
-    return text == prefix || (text.starts_with(prefix) && text[prefix.size()] == '/');
+    return path == folder || (path.starts_with(folder) && path[folder.size()] == '/');
 }
 
+// The working directory as the system gives it, read into a buffer of its own: this runs after
+// every line of an input.
 void checkPlace(const Scratch &tree)
 {
-    const fs::path working = fs::current_path();
-    check(below(working, tree.root / "c") || below(working, tree.root / "d"));
+    static char working[PATH_MAX + 1];
+    check(::getcwd(working, sizeof working) != nullptr);
+    check(below(working, tree.driveC) || below(working, tree.driveD));
 }
 
 } // namespace
@@ -72,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fs::current_path(tree.root / "c/WINDOWS");
     LinuxDosServices dos(tree.drives, LinuxDosServices::Clock::kernel());
     std::string_view rest(reinterpret_cast<const char *>(data), size);
-    while (!rest.empty()) {
+    for (std::size_t lines = 0; !rest.empty() && lines < MostLines; ++lines) {
         const std::size_t end = rest.find('\n');
         const std::string line(rest.substr(0, end));
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);

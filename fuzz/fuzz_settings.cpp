@@ -207,20 +207,27 @@ struct KeyReading
     std::int32_t integer = 0;
 };
 
-std::array<KeyReading, 16> readAll(const IniFile &file)
+// Every key from one reading of the file, as the window reads them; the file's own reads, which
+// read it afresh each time, must agree for the key at askedAlone.
+std::array<KeyReading, 16> readAll(const IniFile &file, std::size_t askedAlone)
 {
+    const IniText text = file.read();
     std::array<KeyReading, 16> readings;
     for (std::size_t i = 0; i < SettingsKeys.size(); ++i) {
         const auto [section, key] = SettingsKeys[i];
-        readings[i].text = file.readText(section, key, "Error");
+        readings[i].text = text.readText(section, key, "Error");
         // The maximum counts characters as the display shows them, one for each unreadable byte.
-        const std::string &text = readings[i].text;
-        check(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUcs4().size()
+        const std::string &value = readings[i].text;
+        check(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).toUcs4().size()
             <= static_cast<qsizetype>(ShortStringMaximum));
-        readings[i].integer = file.readInteger(section, key, -1);
+        readings[i].integer = text.readInteger(section, key, -1);
         // A second default shows whether the value was read or defaulted.
-        const std::int32_t other = file.readInteger(section, key, 7);
+        const std::int32_t other = text.readInteger(section, key, 7);
         check(readings[i].integer == other || (readings[i].integer == -1 && other == 7));
+        if (i == askedAlone % SettingsKeys.size()) {
+            check(file.readText(section, key, "Error") == readings[i].text);
+            check(file.readInteger(section, key, -1) == readings[i].integer);
+        }
     }
     return readings;
 }
@@ -260,7 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     static const LinuxFileStore store;
     const IniFile file(at.path(), store);
-    const std::array<KeyReading, 16> before = readAll(file);
+    const std::array<KeyReading, 16> before = readAll(file, size);
     // A key whose name is nowhere in what can be read can only read as the default. (Opening
     // a pipe to read it would wait for a writer.)
     const std::string readable
@@ -282,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (stand == Stand::OwnLink)
         check(QFileInfo(at.path()).symLinkTarget() == at.target());
     // The written keys read back, the others keep their values.
-    const std::array<KeyReading, 16> after = readAll(file);
+    const std::array<KeyReading, 16> after = readAll(file, size);
     for (std::size_t i = 0; i < SettingsKeys.size(); ++i) {
         const auto [section, key] = SettingsKeys[i];
         if (section == "Cal" && key == "Width")

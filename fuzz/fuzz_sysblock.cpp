@@ -1,9 +1,10 @@
 // Any /sys/block tree gives drive answers without failing, and answers that agree: the input is
-// a list of lines "path=content" (a file) or "path" (a folder) below sys/block, written into a
-// scratch root beside a fixed mount table that names disks by number, by name and by
+// a list of lines "path=content" (a file) or "path" (a folder) below sys/block, made in memory
+// beside a fixed mount table that names disks by number, by name and by
 // device-mapper name. Every letter is then asked what the drive list and Detail ask.
 #include "fuzzcheck.h"
 
+#include "fakes/memorysystemfiles.h"
 #include "platform/linux/linuxdrivequeries.h"
 #include "sysinfo/drivedetail.h"
 #include "sysinfo/drivekind.h"
@@ -11,13 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -39,27 +39,14 @@ constexpr std::string_view MountTable = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
                                         "8 1 0:43 / /mnt/nas rw - nfs4 nas:/x rw\n"
                                         "9 1 7:0 / /snap/core ro - squashfs /dev/loop0 ro\n";
 
-struct ScratchRoot
-{
-    ScratchRoot()
-    {
-        folder = fs::temp_directory_path() / ("kestra-fuzz-sysblock-" + std::to_string(getpid()));
-        fs::create_directories(folder / "proc/self");
-        std::ofstream(folder / "proc/self/mountinfo") << MountTable;
-    }
-    ~ScratchRoot()
-    {
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
-
-    fs::path folder;
-};
+// Not on the disk: the tree lives in memory, and the few calls that still reach the disk (the
+// device nodes, the root's file-system figures) find nothing there.
+const fs::path RootFolder = "/kestra-fuzz-sysblock";
 
 // The path below sys/block of a line, or nothing; components are plain names.
-std::optional<fs::path> pathOf(std::string_view text)
+std::optional<std::string> pathOf(std::string_view text)
 {
-    fs::path path;
+    std::string path;
     std::size_t components = 0;
     while (!text.empty()) {
         const std::size_t slash = text.find('/');
@@ -70,14 +57,15 @@ std::optional<fs::path> pathOf(std::string_view text)
         if (name == "." || name == ".." || name.size() > LongestComponent
             || name.find('\0') != std::string_view::npos || ++components > MostComponents)
             return std::nullopt;
-        path /= std::string(name);
+        path += '/';
+        path += name;
     }
     if (components == 0)
         return std::nullopt;
     return path;
 }
 
-void writeTree(const fs::path &block, std::string_view input)
+void addTree(MemorySystemFiles &files, const std::string &block, std::string_view input)
 {
     std::size_t lines = 0;
     while (!input.empty() && lines++ < MostLines) {
@@ -88,18 +76,88 @@ void writeTree(const fs::path &block, std::string_view input)
         const auto path = pathOf(line.substr(0, equals));
         if (!path)
             continue;
-        std::error_code error;
         if (equals == std::string_view::npos) {
-            fs::create_directories(block / *path, error);
+            files.addFolder(block + *path);
             continue;
         }
-        fs::create_directories((block / *path).parent_path(), error);
-        std::ofstream out(block / *path, std::ios::binary | std::ios::trunc);
-        const std::string_view content = line.substr(equals + 1);
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.put('\n');
+        std::string content(line.substr(equals + 1));
+        content += '\n';
+        files.addFile(block + *path, content);
     }
 }
+
+// The answers of one input's drive queries, each asked of the program once: the program reads
+// the tree afresh at every query, and the tree stays as it is for the whole input, so asking
+// again (as the drive kind and Detail do) would only repeat the answer.
+class AskedOnce : public DriveQueries
+{
+public:
+    explicit AskedOnce(const DriveQueries &queries)
+        : m_queries(queries)
+    {
+    }
+
+    DriveType GetDriveType(int driveIndex) const override
+    {
+        return answer(m_types, driveIndex, [&] { return m_queries.GetDriveType(driveIndex); });
+    }
+    bool IsCdRomDrive(int driveIndex) const override
+    {
+        return answer(m_cdRoms, driveIndex, [&] { return m_queries.IsCdRomDrive(driveIndex); });
+    }
+    bool GetDeviceParams(int driveIndex, TDeviceParams &params) const override
+    {
+        const auto &[answered, given] = answer(m_params, driveIndex, [&] {
+            TDeviceParams asked = params;
+            const bool known = m_queries.GetDeviceParams(driveIndex, asked);
+            // A refusal leaves the record as it was.
+            check(known
+                || (asked.deviceType == params.deviceType && asked.cylinders == params.cylinders
+                    && asked.heads == params.heads
+                    && asked.sectorsPerTrack == params.sectorsPerTrack
+                    && asked.smallTotalSectors == params.smallTotalSectors
+                    && asked.largeTotalSectors == params.largeTotalSectors));
+            return std::pair(known, asked);
+        });
+        if (answered)
+            params = given;
+        return answered;
+    }
+    bool GetMediaId(int driveNumber, TMediaId &info) const override
+    {
+        const auto &[answered, given] = answer(m_mediaIds, driveNumber, [&] {
+            TMediaId asked;
+            const bool known = m_queries.GetMediaId(driveNumber, asked);
+            return std::pair(known, asked);
+        });
+        info = given;
+        return answered;
+    }
+    std::int64_t DiskFreeBytes(int driveNumber) const override
+    {
+        return m_queries.DiskFreeBytes(driveNumber);
+    }
+    std::int64_t DiskTotalBytes(int driveNumber) const override
+    {
+        return m_queries.DiskTotalBytes(driveNumber);
+    }
+
+private:
+    template<typename Answer, typename Ask>
+    static const Answer &answer(std::map<int, Answer> &answers, int drive, Ask ask)
+    {
+        auto found = answers.find(drive);
+        if (found == answers.end())
+            found = answers.emplace(drive, ask()).first;
+        return found->second;
+    }
+
+    const DriveQueries &m_queries;
+    mutable std::map<int, DriveType> m_types;
+    mutable std::map<int, bool> m_cdRoms;
+    mutable std::map<int, std::pair<bool, TDeviceParams>> m_params;
+    mutable std::map<int, std::pair<bool, TMediaId>> m_mediaIds;
+};
 
 bool isFloppyDeviceType(int type)
 {
@@ -110,15 +168,16 @@ bool isFloppyDeviceType(int type)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const ScratchRoot root;
-    const fs::path block = root.folder / "sys/block";
-    std::error_code error;
-    fs::remove_all(block, error);
-    fs::create_directories(block, error);
-    writeTree(block, std::string_view(reinterpret_cast<const char *>(data), size));
+    static const fs::path mountTable = RootFolder / "proc/self/mountinfo";
+    static const std::string block = RootFolder / "sys/block";
+    const auto files = std::make_shared<MemorySystemFiles>();
+    files->addFile(mountTable, MountTable);
+    files->addFolder(block);
+    addTree(*files, block, std::string_view(reinterpret_cast<const char *>(data), size));
 
-    // A new one each time: the shared map of the root folder is read afresh.
-    const LinuxDriveQueries queries(root.folder);
+    // A new one each time, over this input's tree alone.
+    const LinuxDriveQueries program(RootFolder, files);
+    const AskedOnce queries(program);
     check(queries.GetDriveType(2) != DriveType::NoDrive);
     // Letters from C on follow one another, so the first one without a drive ends them.
     bool pastLastDrive = false;

@@ -62,10 +62,12 @@ struct Line
 
 Line lineAt(std::string_view data, std::size_t start)
 {
-    const std::size_t lineBreak = data.find_first_of("\r\n", start);
+    // One pass over the line's characters; find_first_of would search the two breaks for each.
+    const auto lineBreak = std::find_if(
+        data.begin() + start, data.end(), [](char c) { return c == '\r' || c == '\n'; });
     Line line;
     line.start = start;
-    line.end = lineBreak == std::string_view::npos ? data.size() : lineBreak;
+    line.end = static_cast<std::size_t>(lineBreak - data.begin());
     line.next = line.end;
     if (line.next < data.size())
         line.next += data.substr(line.next, 2) == "\r\n" ? 2 : 1;
@@ -80,17 +82,76 @@ struct Place
     std::optional<Line> sectionEnd; // header or last key line of the first matching section
 };
 
-Place locate(std::string_view data, std::string_view section, std::string_view key)
+// Where each line of a settings text begins (after a byte-order mark), then the text's end.
+std::vector<std::size_t> lineStartsOf(std::string_view data)
+{
+    std::vector<std::size_t> starts;
+    std::size_t start = data.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    while (start < data.size()) {
+        starts.push_back(start);
+        start = lineAt(data, start).next;
+    }
+    starts.push_back(std::max(start, data.size()));
+    return starts;
+}
+
+// The line from one start to the next, found again without a search for its break.
+Line lineBetween(std::string_view data, std::size_t start, std::size_t next)
+{
+    Line line {start, next, next};
+    if (line.end > start && (data[line.end - 1] == '\n' || data[line.end - 1] == '\r')) {
+        --line.end;
+        if (data[line.end] == '\n' && line.end > start && data[line.end - 1] == '\r')
+            --line.end;
+    }
+    return line;
+}
+
+// The lines of a text one by one: from the starts found before where there are some, else each
+// found as it comes, so that a search that stops early reads no further.
+class Lines
+{
+public:
+    Lines(std::string_view data, const std::vector<std::size_t> *starts)
+        : m_data(data)
+        , m_starts(starts)
+        , m_start(data.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0)
+    {
+    }
+
+    std::optional<Line> next()
+    {
+        if (m_starts) {
+            if (m_index + 1 >= m_starts->size())
+                return std::nullopt;
+            ++m_index;
+            return lineBetween(m_data, (*m_starts)[m_index - 1], (*m_starts)[m_index]);
+        }
+        if (m_start >= m_data.size())
+            return std::nullopt;
+        const Line line = lineAt(m_data, m_start);
+        m_start = line.next;
+        return line;
+    }
+
+private:
+    std::string_view m_data;
+    const std::vector<std::size_t> *m_starts;
+    std::size_t m_start;
+    std::size_t m_index = 0;
+};
+
+Place locate(std::string_view data, const std::vector<std::size_t> *lineStarts,
+    std::string_view section, std::string_view key)
 {
     section = trimmed(section);
     key = trimmed(key);
     Place place;
     bool inMatchingSection = false;
     bool inFirstMatchingSection = false;
-    std::size_t start = data.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    while (start < data.size()) {
-        const Line line = lineAt(data, start);
-        start = line.next;
+    Lines lines(data, lineStarts);
+    while (const std::optional<Line> next = lines.next()) {
+        const Line line = *next;
         const std::string_view text = trimmedLeft(data.substr(line.start, line.end - line.start));
         if (text.starts_with('[')) {
             // A "[" line without "]" names no section: the keys below it belong to none.
@@ -165,7 +226,7 @@ std::string withValue(
     std::string_view data, std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view lineBreak = lineBreakOf(data);
-    const Place place = locate(data, section, key);
+    const Place place = locate(data, nullptr, section, key);
     std::string result;
     result.reserve(data.size() + section.size() + key.size() + value.size() + 8);
     if (place.keyLine) {
@@ -211,13 +272,14 @@ bool isAbsolute(const QString &path)
 
 IniText::IniText(std::string content)
     : m_content(std::move(content))
+    , m_lineStarts(lineStartsOf(m_content))
 {
 }
 
 std::string IniText::readText(
     std::string_view section, std::string_view key, std::string_view defaultText) const
 {
-    const Place place = locate(m_content, section, key);
+    const Place place = locate(m_content, &m_lineStarts, section, key);
     if (!place.keyLine)
         return cutToShort(std::string(defaultText));
     std::string_view value = trimmed(std::string_view(m_content).substr(

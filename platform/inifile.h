@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class FileReplacement;
 class FileStore;
@@ -37,6 +38,7 @@ public:
 
 private:
     std::string m_content;
+    std::vector<std::size_t> m_lineStarts; // found once: every read walks the lines
 };
 
 // A private-profile (INI) file, named by its absolute path (a relative one names no file: reads

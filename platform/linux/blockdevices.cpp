@@ -1,85 +1,70 @@
 #include "blockdevices.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-BlockDevice blockDeviceAt(const fs::path &folder, bool removable)
+constexpr std::size_t LongestSysfsLine = 256;
+
+BlockDevice blockDeviceAt(const fs::path &folder, bool removable, const SystemFiles &files)
 {
     BlockDevice device;
     device.name = folder.filename().string();
-    device.number = firstLine(folder / "dev");
+    device.number = firstLine(folder / "dev", files);
     if (device.name.starts_with("dm-"))
-        device.mapperName = firstLine(folder / "dm" / "name");
+        device.mapperName = firstLine(folder / "dm" / "name", files);
     device.folder = folder;
     device.removable = removable;
     return device;
 }
 
-// The names in a folder, sorted. Plain readdir: building a path for each of a disk's many sysfs
-// entries cost more than the rest of the reading together.
-std::vector<std::string> sortedEntryNames(const fs::path &folder)
+std::vector<std::string> sortedEntryNames(const fs::path &folder, const SystemFiles &files)
 {
-    std::vector<std::string> names;
-    if (DIR *directory = ::opendir(folder.c_str())) {
-        while (const dirent *entry = ::readdir(directory)) {
-            const std::string_view name = entry->d_name;
-            if (name != "." && name != "..")
-                names.emplace_back(name);
-        }
-        ::closedir(directory);
-    }
+    std::vector<std::string> names = files.entryNames(folder);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 } // namespace
 
-// sysfs answers with one short line; a plain read spares a stream per file.
-std::string firstLine(const fs::path &file)
+std::string firstLine(const fs::path &file, const SystemFiles &files)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const std::optional<std::string> text = files.read(file, LongestSysfsLine);
+    if (!text)
         return {};
-    char buffer[256];
-    const ssize_t length = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    if (length <= 0)
-        return {};
-    const std::string_view text(buffer, static_cast<std::size_t>(length));
-    return std::string(text.substr(0, text.find('\n')));
+    return text->substr(0, text->find('\n'));
 }
 
-std::vector<std::string> blockDeviceNames(const fs::path &rootFolder)
+std::vector<std::string> blockDeviceNamesIn(const fs::path &blockFolder, const SystemFiles &files)
 {
-    return sortedEntryNames(rootFolder / "sys/block");
+    return sortedEntryNames(blockFolder, files);
+}
+
+std::vector<std::string> blockDeviceNames(const fs::path &rootFolder, const SystemFiles &files)
+{
+    return blockDeviceNamesIn(rootFolder / "sys/block", files);
 }
 
 std::vector<BlockDevice> readBlockDevices(
-    const fs::path &rootFolder, const std::vector<std::string> &diskNames)
+    const fs::path &rootFolder, const std::vector<std::string> &diskNames, const SystemFiles &files)
 {
     const fs::path blockFolder = rootFolder / "sys/block";
     std::vector<BlockDevice> devices;
     for (const std::string &diskName : diskNames) {
         const fs::path disk = blockFolder / diskName;
-        const bool removable = firstLine(disk / "removable") == "1";
-        devices.push_back(blockDeviceAt(disk, removable));
+        const bool removable = firstLine(disk / "removable", files) == "1";
+        devices.push_back(blockDeviceAt(disk, removable, files));
         // A disk without a medium (an unused loop device, an empty drive) has no partitions.
-        if (firstLine(disk / "size") == "0")
+        if (firstLine(disk / "size", files) == "0")
             continue;
         // Partitions are named after their disk ("sda1", "nvme0n1p2"); the name test spares a
         // look into each of the disk's many other entries.
-        for (const std::string &name : sortedEntryNames(disk)) {
-            std::error_code error;
+        for (const std::string &name : sortedEntryNames(disk, files)) {
             if (name.size() > diskName.size() && name.starts_with(diskName)
-                && fs::exists(disk / name / "partition", error))
-                devices.push_back(blockDeviceAt(disk / name, removable));
+                && files.exists(disk / name / "partition"))
+                devices.push_back(blockDeviceAt(disk / name, removable, files));
         }
     }
     return devices;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "systemfiles.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,11 +17,16 @@ struct BlockDevice
 };
 
 // The names in rootFolder/sys/block, sorted: they change when a disk or drive comes or goes.
-std::vector<std::string> blockDeviceNames(const std::filesystem::path &rootFolder);
+// blockDeviceNamesIn takes that folder itself, for a caller who asks often.
+std::vector<std::string> blockDeviceNamesIn(
+    const std::filesystem::path &blockFolder, const SystemFiles &files = *localSystemFiles());
+std::vector<std::string> blockDeviceNames(
+    const std::filesystem::path &rootFolder, const SystemFiles &files = *localSystemFiles());
 
 // Those disks with their partitions; a partition is removable when its disk is.
-std::vector<BlockDevice> readBlockDevices(
-    const std::filesystem::path &rootFolder, const std::vector<std::string> &diskNames);
+std::vector<BlockDevice> readBlockDevices(const std::filesystem::path &rootFolder,
+    const std::vector<std::string> &diskNames, const SystemFiles &files = *localSystemFiles());
 
 // The first line of a short sysfs file; empty when it cannot be read.
-std::string firstLine(const std::filesystem::path &file);
+std::string firstLine(
+    const std::filesystem::path &file, const SystemFiles &files = *localSystemFiles());

@@ -3,6 +3,7 @@
 #include "timedateservice.h"
 
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -88,13 +90,14 @@ std::string linuxPathOf(const std::string &mountPoint, const std::vector<std::st
     return path;
 }
 
+// The system's answer as std::filesystem::current_path asks for it, without making a path of
+// components from it: every directory change asks.
 std::optional<std::string> workingDirectory()
 {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::current_path(error);
-    if (error)
+    const std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    if (!path)
         return std::nullopt;
-    return path.string();
+    return std::string(path.get());
 }
 
 bool enterDirectory(const std::string &path)
@@ -350,13 +353,14 @@ DosDiskFreeSpace LinuxDosServices::diskFreeSpace() const
 std::vector<LinuxDosServices::Drive> LinuxDosServices::mountedDrives() const
 {
     std::vector<Drive> drives;
-    const MountedVolumes volumes = m_drives.mountedVolumes();
+    drives.reserve(DriveLetterCount);
+    MountedVolumes volumes = m_drives.mountedVolumes();
     for (int number = 1; number <= DriveLetterCount; ++number) {
-        if (const auto &volume = volumes[static_cast<std::size_t>(number - 1)]) {
-            std::string mountPoint = volume->mountPoint;
+        if (auto &volume = volumes[static_cast<std::size_t>(number - 1)]) {
+            std::string mountPoint = std::move(volume->mountPoint);
             while (mountPoint.size() > 1 && mountPoint.ends_with('/'))
                 mountPoint.pop_back();
-            drives.push_back({number, mountPoint});
+            drives.push_back({number, std::move(mountPoint)});
         }
     }
     return drives;

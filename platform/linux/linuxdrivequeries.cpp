@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <limits>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -49,9 +49,9 @@ constexpr std::size_t StandardFloppy = 3;
 constexpr int OtherTwoPointEightyEightCmosType = 6;
 
 // The size in 512-byte sectors that the kernel publishes; 0 without a medium.
-std::uint64_t sectorCount(const fs::path &deviceFolder)
+std::uint64_t sectorCount(const fs::path &deviceFolder, const SystemFiles &files)
 {
-    const std::string text = firstLine(deviceFolder / "size");
+    const std::string text = firstLine(deviceFolder / "size", files);
     std::uint64_t sectors = 0;
     const auto read = std::from_chars(text.data(), text.data() + text.size(), sectors);
     return read.ec == std::errc() ? sectors : 0;
@@ -66,14 +66,14 @@ bool isMemoryBacked(const std::string &fileSystem)
 
 // The disk's own size when one is in the drive, else the drive's format as the floppy driver
 // reports it, else the common 3.5-inch drive.
-const FloppyFormat &floppyFormatOf(const fs::path &deviceFolder)
+const FloppyFormat &floppyFormatOf(const fs::path &deviceFolder, const SystemFiles &files)
 {
-    const std::uint64_t sectors = sectorCount(deviceFolder);
+    const std::uint64_t sectors = sectorCount(deviceFolder, files);
     for (const FloppyFormat &format : FloppyFormats) {
         if (format.sectors == sectors)
             return format;
     }
-    std::ifstream in(deviceFolder / "device/cmos");
+    std::istringstream in(files.read(deviceFolder / "device/cmos", 256).value_or(std::string()));
     int cmosType = 0;
     in >> cmosType;
     if (cmosType == OtherTwoPointEightyEightCmosType)
@@ -179,6 +179,13 @@ LinuxDriveQueries::LinuxDriveQueries(
         m_udevProperties = libudevProperties;
 }
 
+LinuxDriveQueries::LinuxDriveQueries(const std::filesystem::path &rootFolder,
+    std::shared_ptr<const SystemFiles> files, UdevPropertiesReader udevProperties)
+    : m_map(std::make_shared<LiveDriveMap>(rootFolder, std::move(files)))
+    , m_udevProperties(std::move(udevProperties))
+{
+}
+
 DriveType LinuxDriveQueries::GetDriveType(int driveIndex) const
 {
     const auto map = m_map->current();
@@ -209,7 +216,7 @@ bool LinuxDriveQueries::GetDeviceParams(int driveIndex, TDeviceParams &params) c
 
     // The request asks for the drive's default medium, so an empty floppy drive answers too.
     if (drive->floppy) {
-        setFloppyParams(params, floppyFormatOf(drive->sysfsFolder));
+        setFloppyParams(params, floppyFormatOf(drive->sysfsFolder, files()));
         return true;
     }
 
@@ -226,7 +233,7 @@ bool LinuxDriveQueries::GetDeviceParams(int driveIndex, TDeviceParams &params) c
         return true;
     }
 
-    const std::uint64_t sectors = sectorCount(drive->sysfsFolder);
+    const std::uint64_t sectors = sectorCount(drive->sysfsFolder, files());
     if (sectors == 0)
         return false; // no medium in the drive
     setFixedDiskParams(params, sectors, kernelGeometry(rootFolder() / "dev" / drive->blockName));
@@ -277,4 +284,9 @@ std::int64_t LinuxDriveQueries::DiskTotalBytes(int driveNumber) const
 const std::filesystem::path &LinuxDriveQueries::rootFolder() const
 {
     return m_map->rootFolder();
+}
+
+const SystemFiles &LinuxDriveQueries::files() const
+{
+    return m_map->files();
 }

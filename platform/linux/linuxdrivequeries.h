@@ -2,6 +2,7 @@
 
 #include "platform/drivequeries.h"
 #include "publishedmediaid.h"
+#include "systemfiles.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,10 @@ public:
     // answers under any other root, as libudev knows only the machine's own devices.
     explicit LinuxDriveQueries(
         const std::filesystem::path &rootFolder = "/", UdevPropertiesReader udevProperties = {});
+    // Over the proc/ and sys/ that files hold below rootFolder, with a drive map of its own
+    // (shared with no one); only udevProperties answers for udev.
+    LinuxDriveQueries(const std::filesystem::path &rootFolder,
+        std::shared_ptr<const SystemFiles> files, UdevPropertiesReader udevProperties = {});
 
     DriveType GetDriveType(int driveIndex) const override;
     bool IsCdRomDrive(int driveIndex) const override;
@@ -31,6 +36,7 @@ public:
 
 private:
     const std::filesystem::path &rootFolder() const;
+    const SystemFiles &files() const;
 
     std::shared_ptr<LiveDriveMap> m_map;
     UdevPropertiesReader m_udevProperties;

@@ -23,9 +23,12 @@ std::shared_ptr<LiveDriveMap> LiveDriveMap::ofRootFolder(const std::filesystem::
     return map;
 }
 
-LiveDriveMap::LiveDriveMap(std::filesystem::path rootFolder)
+LiveDriveMap::LiveDriveMap(
+    std::filesystem::path rootFolder, std::shared_ptr<const SystemFiles> files)
     : m_rootFolder(std::move(rootFolder))
-    , m_mountTable(m_rootFolder / "proc/self/mountinfo")
+    , m_files(std::move(files))
+    , m_blockFolder(m_rootFolder / "sys/block")
+    , m_mountTable(m_rootFolder / "proc/self/mountinfo", m_files)
 {
 }
 
@@ -35,11 +38,11 @@ std::shared_ptr<const DriveMap> LiveDriveMap::current()
     const bool mountsChanged = m_mountTable.refresh();
     if (mountsChanged)
         m_mounts = reachableMounts(parseMountTable(m_mountTable.text()));
-    std::vector<std::string> names = blockDeviceNames(m_rootFolder);
+    std::vector<std::string> names = blockDeviceNamesIn(m_blockFolder, *m_files);
     if (mountsChanged || names != m_blockDeviceNames || !m_map) {
         m_blockDeviceNames = std::move(names);
         m_map = std::make_shared<const DriveMap>(
-            m_mounts, readBlockDevices(m_rootFolder, m_blockDeviceNames));
+            m_mounts, readBlockDevices(m_rootFolder, m_blockDeviceNames, *m_files));
     }
     return m_map;
 }

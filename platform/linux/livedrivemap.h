@@ -21,16 +21,21 @@ public:
     // The one map of rootFolder, shared by everyone who asks while it lives.
     static std::shared_ptr<LiveDriveMap> ofRootFolder(const std::filesystem::path &rootFolder);
 
-    explicit LiveDriveMap(std::filesystem::path rootFolder);
+    // A map of its own over files, which hold rootFolder's proc/ and sys/.
+    explicit LiveDriveMap(std::filesystem::path rootFolder,
+        std::shared_ptr<const SystemFiles> files = localSystemFiles());
 
     // The map as the machine stands now; it stays valid for as long as the caller holds it.
     std::shared_ptr<const DriveMap> current();
 
     const std::filesystem::path &rootFolder() const { return m_rootFolder; }
+    const SystemFiles &files() const { return *m_files; }
 
 private:
     std::mutex m_mutex;
     const std::filesystem::path m_rootFolder;
+    const std::shared_ptr<const SystemFiles> m_files;
+    const std::filesystem::path m_blockFolder; // listed at every query
     MountTableFile m_mountTable;
     std::vector<MountEntry> m_mounts; // those a path can reach
     std::vector<std::string> m_blockDeviceNames;

@@ -217,8 +217,9 @@ std::vector<MountEntry> reachableMounts(const std::vector<MountEntry> &entries)
     return reachable;
 }
 
-MountTableFile::MountTableFile(std::filesystem::path file)
+MountTableFile::MountTableFile(std::filesystem::path file, std::shared_ptr<const SystemFiles> files)
     : m_file(std::move(file))
+    , m_files(std::move(files))
 {
 }
 
@@ -244,6 +245,9 @@ bool MountTableFile::refresh()
 
 std::string MountTableFile::readText()
 {
+    // Only the kernel's own file can be watched; the descriptor belongs to the machine's files.
+    if (m_files != localSystemFiles())
+        return m_files->read(m_file).value_or(std::string());
     int descriptor = m_descriptor;
     if (descriptor < 0) {
         descriptor = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "systemfiles.h"
+
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,11 +31,12 @@ std::vector<MountEntry> reachableMounts(const std::vector<MountEntry> &entries);
 
 // The mountinfo file of a root folder, read again only when it changed. The kernel's file
 // signals a change to poll() (POLLPRI) on the descriptor kept open; any other file (a test's
-// fixture) is read again and compared at every refresh.
+// fixture, a file of a tree in memory) is read again and compared at every refresh.
 class MountTableFile
 {
 public:
-    explicit MountTableFile(std::filesystem::path file);
+    explicit MountTableFile(
+        std::filesystem::path file, std::shared_ptr<const SystemFiles> files = localSystemFiles());
     ~MountTableFile();
     MountTableFile(const MountTableFile &) = delete;
     MountTableFile &operator=(const MountTableFile &) = delete;
@@ -46,6 +50,7 @@ private:
     std::string readText();
 
     std::filesystem::path m_file;
+    std::shared_ptr<const SystemFiles> m_files;
     int m_descriptor = -1; // kept open for the kernel's file only
     bool m_read = false;
     std::string m_text;

@@ -19,4 +19,16 @@ public:
             return std::nullopt;
         return MountedVolume {found->second, {}, "ext4"};
     }
+
+    // One pass over the letters the test set up, not a search for each of the 26.
+    MountedVolumes mountedVolumes() const override
+    {
+        MountedVolumes volumes;
+        for (const auto &[number, mountPoint] : mountPoints) {
+            if (number >= 1 && number <= DriveLetterCount)
+                volumes[static_cast<std::size_t>(number - 1)]
+                    = MountedVolume {mountPoint, {}, "ext4"};
+        }
+        return volumes;
+    }
 };

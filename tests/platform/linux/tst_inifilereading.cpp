@@ -81,6 +81,10 @@ void TestIniFileReading::readText_data()
     QTest::newRow("lone CR among LF lines")
         << QByteArray("[Cal]\nName=X\r[Font]\nName=Arial\n") << QByteArray("Arial");
     QTest::newRow("CR ends the value") << QByteArray("[Font]\nName=Ari\ral\n") << QByteArray("Ari");
+    QTest::newRow("empty lines of every ending")
+        << QByteArray("[Font]\r\r\n\n\rName=Arial\r\r\n") << QByteArray("Arial");
+    QTest::newRow("CR at the very end")
+        << QByteArray("[Font]\nName=Arial\r") << QByteArray("Arial");
     QTest::newRow("no final line break") << QByteArray("[Font]\nName=Arial") << QByteArray("Arial");
     QTest::newRow("first of two keys") << QByteArray("[Font]\nName=A\nname=B\n") << QByteArray("A");
     QTest::newRow("duplicate sections are one")

@@ -1,3 +1,4 @@
+#include "fakes/memorysystemfiles.h"
 #include "platform/linux/blkidcache.h"
 #include "platform/linux/drivefixture.h"
 #include "platform/linux/linuxdrivequeries.h"
@@ -10,7 +11,29 @@
 
 #include <sys/sysmacros.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
+
+// The fixture's proc/ and sys/, copied into memory under the same root folder.
+std::shared_ptr<MemorySystemFiles> inMemory(const std::filesystem::path &root)
+{
+    auto files = std::make_shared<MemorySystemFiles>();
+    for (const char *top : {"proc", "sys"}) {
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(root / top)) {
+            if (entry.is_directory()) {
+                files->addFolder(entry.path());
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            files->addFile(entry.path(),
+                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+        }
+    }
+    return files;
+}
 
 // A 1.44 MB FAT12 boot sector with the serial 1234-ABCD and the label "KESTRA".
 QByteArray fatImage()
@@ -62,6 +85,8 @@ private Q_SLOTS:
     void mediaIdOfVolume();
     void mediaIdPublishedToEveryUser();
     void diskSpaceUnderRootFolder();
+    void sameAnswersFromFilesInMemory_data();
+    void sameAnswersFromFilesInMemory();
 };
 
 void TestLinuxDriveQueries::desktopDeviceParams()
@@ -390,6 +415,63 @@ void TestLinuxDriveQueries::diskSpaceUnderRootFolder()
     QCOMPARE(queries.DiskFreeBytes(4), -1);
     QCOMPARE(queries.DiskFreeBytes(11), -1);
     QCOMPARE(queries.DiskFreeBytes(0), -1);
+}
+
+void TestLinuxDriveQueries::sameAnswersFromFilesInMemory_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::newRow("desktop") << 0;
+    QTest::newRow("floppy drives and CD-ROM drives") << 1;
+    QTest::newRow("device mapper, disk without a medium") << 2;
+}
+
+// Files held in memory answer as the same files on the disk do, to every query on every letter.
+void TestLinuxDriveQueries::sameAnswersFromFilesInMemory()
+{
+    QFETCH(int, layout);
+    FixtureTree tree;
+    if (layout == 0) {
+        tree.desktop();
+    } else if (layout == 1) {
+        tree.mountTable(FloppyMountTable);
+        tree.rootDisk();
+        tree.disk("fd0", "2:0", 0, true);
+        tree.write("sys/block/fd0/device/cmos", "6\n");
+        tree.disk("fd1", "2:1", 2400, true);
+        tree.disk("sr1", "11:1", 0, true);
+        tree.disk("sr0", "11:0", 0, true);
+    } else {
+        tree.mountTable(QByteArray(RootOnFirstPartition)
+            + "23 22 0:41 / /home rw - ext4 /dev/mapper/vg-home rw\n"
+              "24 22 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n"
+              "25 22 8:33 / /media/gone rw - vfat /dev/sdc1 rw\n");
+        tree.rootDisk();
+        tree.disk("dm-0", "253:0", 4000000, false);
+        tree.write("sys/block/dm-0/dm/name", "vg-home\n");
+        tree.disk("sdb", "8:16", 60000, true);
+        tree.partition("sdb", "sdb1", "8:17", 30000);
+        // A card reader whose card is gone: its partition is left over.
+        tree.disk("sdc", "8:32", 0, true);
+        tree.partition("sdc", "sdc1", "8:33", 30000);
+    }
+    const LinuxDriveQueries onDisk(tree.root(), tree.udev());
+    const LinuxDriveQueries inMemoryQueries(tree.root(), inMemory(tree.root()), tree.udev());
+
+    int drives = 0;
+    for (int index = 0; index < 26; ++index) {
+        const QByteArray letter(1, char('A' + index));
+        const DriveType type = onDisk.GetDriveType(index);
+        drives += type != DriveType::NoDrive;
+        QVERIFY2(inMemoryQueries.GetDriveType(index) == type, letter);
+        QCOMPARE(inMemoryQueries.IsCdRomDrive(index), onDisk.IsCdRomDrive(index));
+        TDeviceParams fromDisk;
+        TDeviceParams fromMemory;
+        QCOMPARE(inMemoryQueries.GetDeviceParams(index, fromMemory),
+            onDisk.GetDeviceParams(index, fromDisk));
+        QCOMPARE(DriveDetailText(inMemoryQueries, index + 1), DriveDetailText(onDisk, index + 1));
+        QCOMPARE(int(DriveKind(inMemoryQueries, index)), int(DriveKind(onDisk, index)));
+    }
+    QVERIFY(drives >= 3);
 }
 
 QTEST_GUILESS_MAIN(TestLinuxDriveQueries)
