@@ -82,7 +82,7 @@ void makeCurrent(QListView &view, int row)
 // The view as it draws in the active window, with the focus.
 QImage shot(QListView &view)
 {
-    QApplication::setActiveWindow(&view);
+    view.activateWindow();
     view.setFocus();
     settle();
     return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
