@@ -16,6 +16,10 @@ int clampedToInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
+// Rows further than this from the viewport are out of sight however far: their rectangles stop
+// here, so that a rectangle's bottom and the spans between rows still fit in an int.
+constexpr qint64 OutOfSight = INT_MAX / 4;
+
 } // namespace
 
 UniformListView::UniformListView(QWidget *parent)
@@ -84,7 +88,8 @@ QRect UniformListView::visualRect(const QModelIndex &index) const
     // Rows fill the viewport's width, as in QListView's list form.
     const int width = std::max(size.width(), viewport()->width());
     const qint64 top = qint64(index.row()) * size.height() - verticalContentsOffset();
-    return {-horizontalOffset(), clampedToInt(top), width, size.height()};
+    const int y = int(std::clamp(top, -OutOfSight, OutOfSight));
+    return {-horizontalOffset(), y, width, size.height()};
 }
 
 QModelIndex UniformListView::indexAt(const QPoint &point) const
