@@ -15,9 +15,11 @@ class SystemFiles
 public:
     virtual ~SystemFiles() = default;
 
+    using Text = std::optional<std::string>;
+    static constexpr std::size_t WholeFile = static_cast<std::size_t>(-1);
+
     // Up to limit bytes from the start of the file; nothing when it cannot be read.
-    virtual std::optional<std::string> read(const std::filesystem::path &file,
-        std::size_t limit = static_cast<std::size_t>(-1)) const = 0;
+    virtual Text read(const std::filesystem::path &file, std::size_t limit = WholeFile) const = 0;
     // The names in a folder, in no particular order; empty when it cannot be listed.
     virtual std::vector<std::string> entryNames(const std::filesystem::path &folder) const = 0;
     // Whether anything (a file, a folder, a link to one of them) is at the path.

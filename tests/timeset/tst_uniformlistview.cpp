@@ -55,15 +55,9 @@ Scrolling scrolling(const QScrollBar *bar)
 
 char *toString(const Scrolling &bar)
 {
-    return qstrdup(QStringLiteral("range %1..%2 value %3 page %4 step %5 %6")
-                       .arg(bar.minimum)
-                       .arg(bar.maximum)
-                       .arg(bar.value)
-                       .arg(bar.pageStep)
-                       .arg(bar.singleStep)
-                       .arg(bar.visible ? "shown" : "hidden")
-                       .toLatin1()
-                       .constData());
+    const char *shown = bar.visible ? "shown" : "hidden";
+    return qstrdup(qPrintable(QString::asprintf("range %d..%d value %d page %d step %d %s",
+        bar.minimum, bar.maximum, bar.value, bar.pageStep, bar.singleStep, shown)));
 }
 
 void settle()
@@ -179,12 +173,11 @@ void TestUniformListView::keysMoveAsInQListView()
             QTest::keyClick(view, Qt::Key(key));
             settle();
         }
+        const int uniformRow = views.uniform.currentIndex().row();
+        const int plainRow = views.plain.currentIndex().row();
         const QString where = QStringLiteral("from row %1").arg(start);
-        QVERIFY2(views.uniform.currentIndex().row() == views.plain.currentIndex().row(),
-            qPrintable(where
-                + QStringLiteral(": row %1, not %2")
-                      .arg(views.uniform.currentIndex().row())
-                      .arg(views.plain.currentIndex().row())));
+        QVERIFY2(uniformRow == plainRow,
+            qPrintable(where + QString::asprintf(": row %d, not %d", uniformRow, plainRow)));
         QCOMPARE(scrolling(views.uniform.verticalScrollBar()),
             scrolling(views.plain.verticalScrollBar()));
         QCOMPARE(views.uniform.selectionModel()->selectedIndexes(),
