@@ -63,6 +63,17 @@ public:
         return *form;
     }
 
+    // Drive C as a fixed disk with geometry, a serial and half its space free.
+    void addFixedDriveC()
+    {
+        FakeDriveQueries::Drive &c = drives.drive(2);
+        c.driveType = DriveType::Fixed;
+        c.params = TDeviceParams {5, 1023, 0, 63, 16, 1031121};
+        c.mediaId = TMediaId {0, 12345678, "KESTRA", "FAT16"};
+        c.freeBytes = 52428800;
+        c.totalBytes = 104857600;
+    }
+
     template<typename T = QWidget>
     T *control(const char *name) const
     {

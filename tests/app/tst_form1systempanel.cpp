@@ -37,12 +37,7 @@ private:
 
 void TestForm1SystemPanel::setUpDrives(FormFixture &fixture)
 {
-    FakeDriveQueries::Drive &c = fixture.drives.drive(2);
-    c.driveType = DriveType::Fixed;
-    c.params = TDeviceParams {5, 1023, 0, 63, 16, 1031121};
-    c.mediaId = TMediaId {0, 12345678, "KESTRA", "FAT16"};
-    c.freeBytes = 52428800;
-    c.totalBytes = 104857600;
+    fixture.addFixedDriveC();
 
     FakeDriveQueries::Drive &d = fixture.drives.drive(3);
     d.driveType = DriveType::Removable;

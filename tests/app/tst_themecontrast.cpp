@@ -265,12 +265,7 @@ void TestThemeContrast::everyTextReads()
     FormFixture fixture;
     fixture.dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {1, 1});
     // Drive C, whose details the detail box shows.
-    FakeDriveQueries::Drive &c = fixture.drives.drive(2);
-    c.driveType = DriveType::Fixed;
-    c.params = TDeviceParams {5, 1023, 0, 63, 16, 1031121};
-    c.mediaId = TMediaId {0, 12345678, "KESTRA", "FAT16"};
-    c.freeBytes = 52428800;
-    c.totalBytes = 104857600;
+    fixture.addFixedDriveC();
     TForm1 &form = fixture.createAndActivate();
     // After a roll every label of the game has a text.
     QTest::mouseClick(fixture.control("Button1"), Qt::LeftButton);
