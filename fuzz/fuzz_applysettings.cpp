@@ -8,6 +8,7 @@
 #include "fuzzcheck.h"
 
 #include "app/formfixture.h"
+#include "fakes/memoryfilestore.h"
 
 #include "platform/inifile.h"
 #include "windowbounds.h"
@@ -27,36 +28,29 @@
 
 namespace {
 
-void writeFile(const QString &path, const char *data, std::size_t size)
-{
-    QFile file(path);
-    check(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    check(file.write(data, qint64(size)) == qint64(size));
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    check(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
 // The window after its activation, and its settings then: the layout's values.
 struct Window
 {
     Window()
-        : form(fixture.createAndActivate())
+        : form(createAndActivate(fixture, memory))
     {
         // Painting the whole window anew for every input would take most of the time: only the
         // controls the file changes are painted, into a canvas of their own.
         form.setUpdatesEnabled(false);
         form.SaveSettings();
-        layoutSettings = readFile(fixture.settingsFile());
+        layoutSettings = memory.contentOf(fixture.settingsFile());
+    }
+
+    // The settings file stays in memory: an input is read and replaced several times.
+    static TForm1 &createAndActivate(FormFixture &fixture, const MemoryFileStore &memory)
+    {
+        fixture.fileStore = &memory;
+        return fixture.createAndActivate();
     }
 
     void reset()
     {
-        writeFile(fixture.settingsFile(), layoutSettings.constData(), layoutSettings.size());
+        memory.put(fixture.settingsFile(), layoutSettings);
         form.ApplySettings();
         // Geometry changes come back from the platform as events.
         QCoreApplication::processEvents();
@@ -68,9 +62,10 @@ struct Window
             fixture.control(name)->render(&canvas);
     }
 
+    MemoryFileStore memory;
     FormFixture fixture;
     TForm1 &form;
-    QByteArray layoutSettings;
+    std::string layoutSettings;
     QImage canvas {320, 240, QImage::Format_ARGB32_Premultiplied};
 };
 
@@ -110,13 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Window &current = window();
     TForm1 &form = current.form;
     const QString path = current.fixture.settingsFile();
-    writeFile(path, reinterpret_cast<const char *>(data), size);
+    current.memory.put(path, std::string(reinterpret_cast<const char *>(data), size));
     const bool applies = current.fixture.settings().readInteger("Cal", "Width", -1) > 0;
 
     form.ApplySettings();
     // A tick of the timer writes the month caption of the language applied.
     form.Timer1Timer();
-    current.paintChangedControls();
+    // A file that does not apply leaves the window as the layout has it: nothing new to paint,
+    // and nothing to set back.
+    if (applies)
+        current.paintChangedControls();
     check(current.fixture.errorBoxes.isEmpty());
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -137,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             == current.fixture.control("Calendar1")->width()
         || current.fixture.control("Calendar1")->width() <= 0);
 
-    current.reset();
+    if (applies)
+        current.reset();
     return 0;
 }

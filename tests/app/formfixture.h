@@ -45,7 +45,7 @@ public:
         services.drives = &drives;
         services.resources = &resources;
         services.processor = &processor;
-        services.files = &files;
+        services.files = fileStore;
         services.settingsFile = settingsFile();
         services.dice = dice.get();
         form = std::make_unique<TForm1>(services);
@@ -95,7 +95,7 @@ public:
 
     // A settings file of the test's own, in a folder removed with the fixture.
     QString settingsFile() const { return m_folder.filePath(QStringLiteral("Kestra.ini")); }
-    IniFile settings() const { return IniFile(settingsFile(), files); }
+    IniFile settings() const { return IniFile(settingsFile(), *fileStore); }
 
     FakeClock clock;
     FakeDos dos;
@@ -103,6 +103,9 @@ public:
     FakeSystemResources resources;
     FakeProcessorProbe processor;
     FakeFileStore files;
+    // What the window keeps its settings in: the files above, unless a test gives another store
+    // before create().
+    const FileStore *fileStore = &files;
     std::unique_ptr<ScriptedDiceSource> dice;
     std::unique_ptr<TForm1> form;
     QStringList errorBoxes;
