@@ -24,6 +24,12 @@
 #include <string>
 #include <string_view>
 
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +76,28 @@ enum class Stand : std::uint8_t {
 
 const bool isRoot = geteuid() == 0;
 
+// Names an entry of a folder; the folders' own names are kept as the system takes them.
+std::string below(const std::string &folder, const char *name)
+{
+    return folder + '/' + name;
+}
+
+// The sorted names in a folder, without "." and "..".
+std::vector<std::string> entryNames(const std::string &folder)
+{
+    std::vector<std::string> names;
+    DIR *listing = opendir(folder.c_str());
+    check(listing != nullptr);
+    while (const dirent *entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    closedir(listing);
+    std::ranges::sort(names);
+    return names;
+}
+
 // The places of one input: a folder holding the name, and one beside it for link targets.
 struct Places
 {
@@ -78,15 +106,24 @@ struct Places
         check(top.isValid());
         folder = top.filePath(QStringLiteral("config"));
         elsewhere = top.filePath(QStringLiteral("elsewhere"));
+        folderName = QFile::encodeName(folder).toStdString();
+        elsewhereName = QFile::encodeName(elsewhere).toStdString();
+        check(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
     }
 
-    // Removes whatever the last input left, even in a folder made read-only.
+    // Removes whatever the last input left, even in a folder made read-only. Each input leaves
+    // a few entries, and this runs for every input: the system's own calls, without listings of
+    // file details.
     void clear() const
     {
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir(folder).removeRecursively();
-        QDir(elsewhere).removeRecursively();
-        check(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
+        check(chmod(folderName.c_str(), 0700) == 0);
+        for (const std::string &each : {folderName, elsewhereName}) {
+            for (const std::string &name : entryNames(each)) {
+                const std::string path = below(each, name.c_str());
+                if (unlink(path.c_str()) != 0)
+                    check(errno == EISDIR && rmdir(path.c_str()) == 0);
+            }
+        }
     }
 
     QString path() const { return folder + QStringLiteral("/Kestra.ini"); }
@@ -95,6 +132,8 @@ struct Places
     QTemporaryDir top;
     QString folder;
     QString elsewhere;
+    std::string folderName;
+    std::string elsewhereName;
 };
 
 const Places &places()
@@ -175,19 +214,31 @@ bool mayBeReplaced(Stand stand)
     }
 }
 
-// What a save must leave alone when it is refused: the folder's entries and what they hold.
-QByteArray snapshot()
+// What a save must leave alone when it is refused: the folders' entries, their kinds and
+// permissions, and what they hold or point to.
+std::string snapshot()
 {
     const Places &at = places();
-    QByteArray state;
-    for (const QString &folder : {at.folder, at.elsewhere}) {
-        const QFileInfoList entries = QDir(folder).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo &entry : entries) {
-            state += QFile::encodeName(entry.fileName()) + ':' + QByteArray::number(entry.size())
-                + ':' + QFile::encodeName(entry.symLinkTarget()) + ';';
-            if (entry.isFile() && !entry.isSymLink() && entry.isReadable())
-                state += contents(entry.filePath());
+    std::string state;
+    for (const std::string &folder : {at.folderName, at.elsewhereName}) {
+        for (const std::string &name : entryNames(folder)) {
+            const std::string path = below(folder, name.c_str());
+            struct stat status
+            {
+            };
+            check(lstat(path.c_str(), &status) == 0);
+            state += name + ':' + std::to_string(status.st_mode) + ':'
+                + std::to_string(status.st_size) + ':';
+            if (S_ISLNK(status.st_mode)) {
+                std::array<char, 4096> target {};
+                const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+                check(length >= 0);
+                state.append(target.data(), static_cast<std::size_t>(length));
+            } else if (S_ISREG(status.st_mode) && access(path.c_str(), R_OK) == 0) {
+                std::ifstream file(path, std::ios::binary);
+                state.append(std::istreambuf_iterator<char>(file), {});
+            }
+            state += ';';
         }
     }
     return state;
@@ -221,10 +272,10 @@ std::array<KeyReading, 16> readAll(const IniFile &file, std::size_t askedAlone)
         check(QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())).toUcs4().size()
             <= static_cast<qsizetype>(ShortStringMaximum));
         readings[i].integer = text.readInteger(section, key, -1);
-        // A second default shows whether the value was read or defaulted.
-        const std::int32_t other = text.readInteger(section, key, 7);
-        check(readings[i].integer == other || (readings[i].integer == -1 && other == 7));
         if (i == askedAlone % SettingsKeys.size()) {
+            // A second default shows whether the value was read or defaulted.
+            const std::int32_t other = text.readInteger(section, key, 7);
+            check(readings[i].integer == other || (readings[i].integer == -1 && other == 7));
             check(file.readText(section, key, "Error") == readings[i].text);
             check(file.readInteger(section, key, -1) == readings[i].integer);
         }
@@ -279,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    const QByteArray untouched = snapshot();
+    const std::string untouched = snapshot();
     const bool saved = save(file);
     check(saved == mayBeReplaced(stand));
     if (!saved) {
