@@ -76,12 +76,6 @@ enum class Stand : std::uint8_t {
 
 const bool isRoot = geteuid() == 0;
 
-// Names an entry of a folder; the folders' own names are kept as the system takes them.
-std::string below(const std::string &folder, const char *name)
-{
-    return folder + '/' + name;
-}
-
 // The sorted names in a folder, without "." and "..".
 std::vector<std::string> entryNames(const std::string &folder)
 {
@@ -111,15 +105,14 @@ struct Places
         check(QDir().mkpath(folder) && QDir().mkpath(elsewhere));
     }
 
-    // Removes whatever the last input left, even in a folder made read-only. Each input leaves
-    // a few entries, and this runs for every input: the system's own calls, without listings of
-    // file details.
+    // Removes whatever the last input left, even in a folder made read-only: a few entries, one
+    // system call each.
     void clear() const
     {
         check(chmod(folderName.c_str(), 0700) == 0);
         for (const std::string &each : {folderName, elsewhereName}) {
             for (const std::string &name : entryNames(each)) {
-                const std::string path = below(each, name.c_str());
+                const std::string path = each + '/' + name;
                 if (unlink(path.c_str()) != 0)
                     check(errno == EISDIR && rmdir(path.c_str()) == 0);
             }
@@ -222,10 +215,8 @@ std::string snapshot()
     std::string state;
     for (const std::string &folder : {at.folderName, at.elsewhereName}) {
         for (const std::string &name : entryNames(folder)) {
-            const std::string path = below(folder, name.c_str());
-            struct stat status
-            {
-            };
+            const std::string path = folder + '/' + name;
+            struct stat status;
             check(lstat(path.c_str(), &status) == 0);
             state += name + ':' + std::to_string(status.st_mode) + ':'
                 + std::to_string(status.st_size) + ':';
