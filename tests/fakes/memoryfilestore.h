@@ -15,7 +15,7 @@ class MemoryFileStore : public FileStore
 {
 public:
     void put(const QString &path, std::string content) { m_files.insert(path, std::move(content)); }
-    const std::string &contentOf(const QString &path) const { return m_files[path]; }
+    std::string contentOf(const QString &path) const { return m_files.value(path); }
 
     ReadResult read(const QString &path, std::string &content) const override
     {
