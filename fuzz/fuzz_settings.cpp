@@ -142,6 +142,8 @@ void writeFile(const QString &path, std::string_view content)
     check(out.write(content.data(), qint64(content.size())) == qint64(content.size()));
 }
 
+// What stands at the name, when it is a file that can be read; empty for anything else (a folder
+// among them, which a standard stream would fail on with an exception).
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -185,7 +187,7 @@ void make(Stand stand, std::string_view content)
         break;
     case Stand::ReadOnlyFolder:
         writeFile(at.path(), content);
-        check(chmod(QFile::encodeName(at.folder).constData(), 0500) == 0);
+        check(chmod(at.folderName.c_str(), 0500) == 0);
         break;
     }
 }
