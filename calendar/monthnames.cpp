@@ -64,7 +64,7 @@ QString fromCodePage437(const std::string &bytes)
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (const char byte : bytes) {
         const auto code = static_cast<unsigned char>(byte);
-        text.append(code < 0x80 ? QChar(code) : QChar(UpperHalf[code - 0x80]));
+        text.append(code < 0x80 ? QLatin1Char(byte) : QChar(UpperHalf[code - 0x80]));
     }
     return text;
 }

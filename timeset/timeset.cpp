@@ -192,7 +192,8 @@ void TTimeDialog::FormActivate()
 
     // Every piece before a ";" is one entry; the added " ;" ends the last one. The list keeps
     // what earlier showings added; the same entries again only count one more repetition.
-    QStringList entries = (Dos1->Path() + QStringLiteral(" ;")).split(QLatin1Char(';'));
+    const QString path = Dos1->Path() + QStringLiteral(" ;");
+    QStringList entries = path.split(QLatin1Char(';'));
     entries.removeLast();
     m_pathRows->appendRows(entries);
     const QModelIndex first = m_pathRows->index(0, 0);

@@ -11,8 +11,8 @@ namespace {
 // A steady clock that moves by the given step at each reading and counts its readings.
 struct SteppingClock
 {
-    explicit SteppingClock(nanoseconds step)
-        : step(step)
+    explicit SteppingClock(nanoseconds stepPerReading)
+        : step(stepPerReading)
     {
     }
 
