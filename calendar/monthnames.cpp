@@ -6,7 +6,8 @@
 namespace {
 // Four entries hold a byte above 0x7F: the letters a-umlaut (0x84), e-acute (0x82) and
 // u-circumflex (0x96) of code page 437. A hex escape is closed off before a letter that is
-// itself a hex digit.
+// itself a hex digit. "Sepiembre" is the Spanish September the window has always shown, not a
+// slip to mend.
 // clang-format off
 constexpr std::array<std::string_view, MonthNamesCount> Names = {
     "January", "February", "March", "April", "May", "June",
