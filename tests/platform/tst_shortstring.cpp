@@ -55,8 +55,7 @@ void TestShortString::cutsWholeCharacters_data()
         repeated("é", 300)) << 255 << QByteArray::fromStdString(repeated("é", 255));
     // The 255th character straddles byte 255: it is kept whole.
     QTest::newRow("four-byte character across byte 255")
-        << QByteArray::fromStdString(std::string(254, 'a') + "😀" + "bc") << 255
-        << QByteArray::fromStdString(std::string(254, 'a') + "😀");
+        << QByteArray(254, 'a') + "😀" + "bc" << 255 << QByteArray(254, 'a') + "😀";
     const std::string mixed = repeated("a€😀ß", 100);
     const std::string mixedCut = repeated("a€😀ß", 63) + "a€😀";
     QTest::newRow("mixed widths at 255")
