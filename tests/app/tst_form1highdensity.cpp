@@ -9,6 +9,7 @@
 #include "controls/mhgauge.h"
 #include "controls/piegauge.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,5 +172,13 @@ void TestForm1HighDensity::paintedControlsDrawAtTheDeviceResolution()
     QVERIFY2(share > 0.1, qPrintable(QStringLiteral("only %1 of the runs are odd").arg(share)));
 }
 
-QTEST_MAIN(TestForm1HighDensity)
+int main(int argc, char *argv[])
+{
+    // Twice the pixel density, whoever starts the test.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication application(argc, argv);
+    TestForm1HighDensity test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_form1highdensity.moc"

@@ -53,6 +53,7 @@ void TestBitmapButton::layoutAcrossTheWidth_data()
     QTest::newRow("flush left") << 16 << 17 << 0 << 0 << 0 << 0;
     QTest::newRow("spacing -2 overlaps") << 16 << 17 << 2 << -2 << 2 << -2;
     QTest::newRow("both centred, spacing 4") << 16 << 17 << -1 << 4 << 20 << 4;
+    QTest::newRow("both centred, the odd pixel left of them") << 16 << 18 << -1 << 4 << 20 << 4;
     QTest::newRow("room spread evenly") << 16 << 17 << -1 << -1 << 14 << 14;
     QTest::newRow("no caption, no spacing") << 16 << 0 << 2 << -1 << 2 << 0;
     QTest::newRow("no glyph, caption centred") << 0 << 17 << -1 << -1 << 30 << 0;
@@ -101,18 +102,16 @@ void TestBitmapButton::glyphAndCaptionPlaces()
     button.setText(caption);
     const QImage both = button.grab().toImage();
 
+    // The places the layout's arithmetic (layoutAcrossTheWidth) gives for the caption's width in
+    // whatever font this machine gives the button.
     const int glyphWidth = button.iconSize().width();
     const int captionWidth = button.fontMetrics().horizontalAdvance(caption);
-    int left = margin;
-    if (margin < 0)
-        left = (button.width() - (glyphWidth + spacing + captionWidth)) / 2;
+    const auto [left, gap]
+        = bitmapButtonLayout(button.width(), glyphWidth, captionWidth, margin, spacing);
     QCOMPARE(firstColumnOf(both, QColor(Qt::magenta).rgb()), left);
+    // A centred glyph moves when the caption comes: the image without it cannot tell the ink.
     if (margin < 0)
         return;
-    // Spacing -1: as much room left of the caption as right of it, within a pixel.
-    int gap = spacing;
-    if (spacing == -1)
-        gap = (button.width() - (left + glyphWidth) - captionWidth) / 2;
     // The caption's ink where the gap puts it after the glyph, to within a pixel of smoothing.
     const int captionInk = left + glyphWidth + gap + inkOffsetOf(caption, button.font());
     const int foundInk = firstDifferingColumn(both, glyphOnly);

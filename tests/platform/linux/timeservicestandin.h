@@ -1,5 +1,7 @@
 #pragma once
 
+#include "requiredtools.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -17,6 +19,13 @@ class TimeServiceStandIn
 public:
     static constexpr auto ServiceName = "org.freedesktop.timedate1";
     static constexpr auto ObjectPath = "/org/freedesktop/timedate1";
+
+    // Skips the test where the stand-in cannot run.
+    static void requireTools()
+    {
+        requireProgram("dbus-daemon", "dbus-daemon");
+        requirePythonModule("dbusmock", "python3-dbusmock");
+    }
 
     TimeServiceStandIn()
     {

@@ -70,6 +70,14 @@ class TestLinuxDosClock : public LinuxDosFixture
 {
     Q_OBJECT
 
+public:
+    TestLinuxDosClock()
+    {
+        // The summer-time rows read the zones' rules; the refusal rows ask a stand-in time service.
+        requireFile("/usr/share/zoneinfo/Europe/Berlin", "tzdata");
+        TimeServiceStandIn::requireTools();
+    }
+
 private Q_SLOTS:
     void clockReads();
     void setTimeKeepsTheDate();

@@ -32,6 +32,7 @@ private:
 
 void TestTimeDateService::initTestCase()
 {
+    TimeServiceStandIn::requireTools();
     m_standIn = std::make_unique<TimeServiceStandIn>();
     QVERIFY2(!m_standIn->busAddress().isEmpty(), "dbus-daemon did not start a private bus");
 }
