@@ -1,5 +1,8 @@
 #include "svgiconengine.h"
 
+#include "prerenderedglyphs.h"
+#include "svgimage.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -17,7 +20,6 @@ QSize devicePixels(const QSize &size, qreal scale)
 
 SvgIconEngine::SvgIconEngine(const QString &fileName)
     : m_fileName(fileName)
-    , m_renderer(std::make_shared<QSvgRenderer>(fileName))
 {
 }
 
@@ -95,22 +97,18 @@ QIconEngine *SvgIconEngine::clone() const
 
 bool SvgIconEngine::isNull()
 {
-    return !m_renderer->isValid();
+    return !isPrerendered(m_fileName) && !renderer().isValid();
 }
 
-QPixmap SvgIconEngine::render(const QSize &pixels) const
+QSvgRenderer &SvgIconEngine::renderer()
 {
-    QPixmap image(pixels);
-    image.fill(Qt::transparent);
-    // The drawing keeps its proportions, centred in the size asked for.
-    QSizeF drawn = m_renderer->viewBoxF().size();
-    if (drawn.isEmpty())
-        drawn = m_renderer->defaultSize();
-    drawn.scale(QSizeF(pixels), Qt::KeepAspectRatio);
-    const QRectF target(
-        QPointF((pixels.width() - drawn.width()) / 2.0, (pixels.height() - drawn.height()) / 2.0),
-        drawn);
-    QPainter painter(&image);
-    m_renderer->render(&painter, target);
-    return image;
+    if (!m_renderer)
+        m_renderer = std::make_shared<QSvgRenderer>(m_fileName);
+    return *m_renderer;
+}
+
+QPixmap SvgIconEngine::render(const QSize &pixels)
+{
+    const QImage prerendered = prerenderedGlyph(m_fileName, pixels);
+    return QPixmap::fromImage(prerendered.isNull() ? svgImage(renderer(), pixels) : prerendered);
 }

@@ -10,7 +10,8 @@ class QSvgRenderer;
 
 // An icon drawn from one SVG file by Qt SVG's renderer, linked into the program, rather than by
 // the SVG image plugin, which distributions package apart and may leave out. Each image is drawn
-// once per size, mode and state and then kept.
+// once per size, mode and state and then kept; at the sizes the glyphs were drawn in when the
+// program was built (prerenderedglyphs.h), those images are taken and the file is not read.
 class SvgIconEngine : public QIconEngine
 {
 public:
@@ -29,7 +30,10 @@ public:
 
 private:
     QPixmap cachedPixmap(const QSize &pixels, QIcon::Mode mode, QIcon::State state, qreal scale);
-    QPixmap render(const QSize &pixels) const;
+    QPixmap render(const QSize &pixels);
+    // The file's drawing, read at its first use: a glyph drawn when the program was built needs
+    // none at the sizes it was drawn in.
+    QSvgRenderer &renderer();
 
     QString m_fileName;
     std::shared_ptr<QSvgRenderer> m_renderer;
