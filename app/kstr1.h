@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 class FontColorDialog;
 class QColorDialog;
@@ -205,7 +207,14 @@ private:
     // Craps game
     void startGame();
 
-    // Settings file
+    // Settings file: each key once, in a table that ApplySettings and the save both walk.
+    struct SettingValue;
+    struct SettingsKey;
+    static const std::array<SettingsKey, 16> &settingsKeys();
+    void applyCalendarFace(const std::string &faceName);
+    void applyCalendarFontSize(int size);
+    std::string calendarFaceToSave() const;
+    int calendarFontSizeToSave() const;
     void saveSettings(std::chrono::milliseconds lockWait);
     // The save of every end: nothing before the settings have been applied.
     void saveAppliedSettings(std::chrono::milliseconds lockWait);
