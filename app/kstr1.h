@@ -240,6 +240,13 @@ private:
         int size = 0;
     };
     std::optional<FontAsRead> m_calendarFontAsRead;
+    // The calendar's face as the settings file gave it, and the family it was read as.
+    struct FaceAsRead
+    {
+        QString family;
+        std::string faceName;
+    };
+    std::optional<FaceAsRead> m_calendarFaceAsRead;
     bool m_activated = false;
     bool m_appeared = false;
     bool m_watchingWindow = false;

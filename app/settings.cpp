@@ -9,6 +9,7 @@
 #include "platform/inifile.h"
 
 #include <QCloseEvent>
+#include <QStringDecoder>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,6 +43,15 @@ std::int32_t partOf(std::int32_t value, Part part)
         break;
     }
     return value;
+}
+
+// A face name as the font system is asked for it: UTF-8, or else, as the original program's
+// files are, one character per byte.
+QString faceNameText(const std::string &faceName)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(QByteArrayView(faceName));
+    return utf8.hasError() ? QString::fromLatin1(QByteArrayView(faceName)) : text;
 }
 
 } // namespace
@@ -228,8 +238,9 @@ void TForm1::applyCalendarFace(const std::string &faceName)
 {
     // Its own face ends the calendar's use of the window font.
     QFont font = m_ui->Calendar1->font();
-    font.setFamily(QString::fromStdString(faceName));
+    font.setFamily(faceNameText(faceName));
     m_ui->Calendar1->setFont(font);
+    m_calendarFaceAsRead = {font.family(), faceName};
 }
 
 void TForm1::applyCalendarFontSize(int size)
@@ -243,7 +254,11 @@ void TForm1::applyCalendarFontSize(int size)
 
 std::string TForm1::calendarFaceToSave() const
 {
-    return m_ui->Calendar1->font().family().toStdString();
+    // A face the user did not change goes back as it was read, whatever its encoding.
+    const QString family = m_ui->Calendar1->font().family();
+    return m_calendarFaceAsRead && m_calendarFaceAsRead->family == family
+        ? m_calendarFaceAsRead->faceName
+        : family.toStdString();
 }
 
 int TForm1::calendarFontSizeToSave() const

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void fileWithoutSoundCalendarWidthIsIgnored_data();
     void fileWithoutSoundCalendarWidthIsIgnored();
     void missingKeysApplyTheDefaults();
+    void faceNameIsWrittenBackByteForByte_data();
+    void faceNameIsWrittenBackByteForByte();
     void fontSizeIsAppliedAndWrittenBackUnchanged_data();
     void fontSizeIsAppliedAndWrittenBackUnchanged();
     void pieColorFollowsTheWindowUntilItsOwnIsApplied();
@@ -161,6 +163,43 @@ void TestForm1Settings::missingKeysApplyTheDefaults()
     QCOMPARE(fixture.caption("SpeedButton1"), QString());
     QVERIFY(fixture.form->width() >= 1 && fixture.form->height() >= 1);
     QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Settings::faceNameIsWrittenBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("nameLine");
+    QTest::addColumn<QString>("family");
+
+    QTest::newRow("Latin-1, as the original program wrote it")
+        << QByteArray("Name=\xC4rial\n") << QStringLiteral("\u00C4rial");
+    QTest::newRow("UTF-8") << QByteArray("Name=D\xC3\xA9j\xC3\xA0 Vu\n")
+                           << QStringLiteral("D\u00E9j\u00E0 Vu");
+    QTest::newRow("not UTF-8 after a UTF-8 character")
+        << QByteArray("Name=\xC3\xA9t\xE9\n") << QStringLiteral("\u00C3\u00A9t\u00E9");
+    QTest::newRow("quoted, with outer blanks")
+        << QByteArray("Name=\" Sans \"\n") << QStringLiteral(" Sans ");
+}
+
+// A face the user never changed is written back as the file had it; a new one as UTF-8.
+void TestForm1Settings::faceNameIsWrittenBackByteForByte()
+{
+    QFETCH(QByteArray, nameLine);
+    QFETCH(QString, family);
+    FormFixture fixture;
+    const QByteArray before = "[Cal]\nWidth=249\n[Font]\n" + nameLine;
+    writeFile(fixture.settingsFile(), before);
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QCOMPARE(calendar->font().family(), family);
+    fixture.form->SaveSettings();
+    QVERIFY(readFile(fixture.settingsFile()).contains("\n" + nameLine));
+
+    QFont font = calendar->font();
+    font.setFamily(QStringLiteral("\u00C9l\u00E9gante"));
+    calendar->setFont(font);
+    fixture.form->SaveSettings();
+    QCOMPARE(fixture.settings().readText("Font", "Name", "Error"),
+        std::string("\xC3\x89l\xC3\xA9gante"));
 }
 
 void TestForm1Settings::fontSizeIsAppliedAndWrittenBackUnchanged_data()
