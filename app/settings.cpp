@@ -6,6 +6,7 @@
 #include "controls/piegauge.h"
 #include "formsupport/fontsize.h"
 #include "formsupport/handlerguard.h"
+#include "platform/filestore.h"
 #include "platform/inifile.h"
 
 #include <QCloseEvent>
@@ -209,6 +210,8 @@ const std::array<TForm1::SettingsKey, 16> &TForm1::settingsKeys()
 void TForm1::ApplySettings()
 {
     const auto &keys = settingsKeys();
+    // What saves killed part-way left beside the file goes first.
+    m_services.files->removeLeftovers(m_services.settingsFile);
     // One reading: every key comes from the same file, even when another Kestra replaces it
     // meanwhile.
     const IniText ini = IniFile(m_services.settingsFile, *m_services.files).read();

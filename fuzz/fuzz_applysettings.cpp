@@ -38,7 +38,7 @@ struct Window
         // controls the file changes are painted, into a canvas of their own.
         form.setUpdatesEnabled(false);
         form.SaveSettings();
-        layoutSettings = memory.contentOf(fixture.settingsFile());
+        layoutSettings = memory.contentOf(QFile::encodeName(fixture.settingsFile()));
     }
 
     // The settings file stays in memory: an input is read and replaced several times.
@@ -50,7 +50,7 @@ struct Window
 
     void reset()
     {
-        memory.put(fixture.settingsFile(), layoutSettings);
+        memory.put(QFile::encodeName(fixture.settingsFile()), layoutSettings);
         form.ApplySettings();
         // Geometry changes come back from the platform as events.
         QCoreApplication::processEvents();
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     Window &current = window();
     TForm1 &form = current.form;
-    const QString path = current.fixture.settingsFile();
+    const QByteArray path = QFile::encodeName(current.fixture.settingsFile());
     current.memory.put(path, std::string(reinterpret_cast<const char *>(data), size));
     const bool applies = current.fixture.settings().readInteger("Cal", "Width", -1) > 0;
 

@@ -415,7 +415,7 @@ void TestForm1Settings::failedSaveKeepsTheFileByteForByte()
 }
 
 // Every key comes from one reading of the file: another program replacing it between two reads
-// would otherwise mix keys of two files.
+// would otherwise mix keys of two files. What saves killed part-way left beside it goes first.
 void TestForm1Settings::applyReadsTheFileOnce()
 {
     FormFixture fixture;
@@ -425,6 +425,8 @@ void TestForm1Settings::applyReadsTheFileOnce()
         "[Font]\nName=Liberation Serif\nSize=12\nColor=255\n[Pie]\nBackColor=0\nColor=255\n");
     fixture.createAndActivate();
     QCOMPARE(fixture.files.reads, 1);
+    QCOMPARE(fixture.files.leftoversRemoved,
+        std::vector<QByteArray> {QFile::encodeName(fixture.settingsFile())});
     QCOMPARE(fixture.form->state().LanguageOffset, 24);
     QCOMPARE(fixture.control("Calendar1")->size(), QSize(240, 150));
 }
@@ -460,7 +462,7 @@ void TestForm1Settings::closeGivesUpOnAFolderThatStaysBusy()
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.errorBoxes.isEmpty(), 15000);
     QCOMPARE(fixture.errorBoxes,
         QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini while process 4242 "
-                                    "(kestra) holds the lock on its folder.")});
+                                    "(kestra) holds its lock.")});
     QVERIFY(form.isVisible());
     QVERIFY(!QFile::exists(fixture.settingsFile()));
     // The retries are over; a later close starts afresh.
