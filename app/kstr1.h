@@ -262,6 +262,6 @@ private:
     bool m_settingsApplied = false;
     bool m_ending = false;
     bool m_endingSaved = false;
-    // Until when a close waits for another program that holds the settings folder's lock.
+    // Until when a close waits for another program that holds the settings file's lock.
     std::optional<QDeadlineTimer> m_closeLockDeadline;
 };

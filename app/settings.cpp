@@ -21,7 +21,7 @@
 
 namespace {
 
-// How soon a close that found the settings folder locked tries again.
+// How soon a close that found the settings file locked tries again.
 constexpr std::chrono::milliseconds CloseRetryPause(50);
 
 // The part of a value that reaches its property, and so the part a save writes back.
@@ -338,7 +338,7 @@ void TForm1::closeEvent(QCloseEvent *event)
     if (m_ending)
         return;
     // A save that fails keeps the window open; the next close repeats the whole save. While
-    // another program holds the folder's lock the close tries again shortly, for as long as a
+    // another program holds the file's lock the close tries again shortly, for as long as a
     // save may take, and the window goes on answering meanwhile.
     bool saved = false;
     bool retry = false;

@@ -172,20 +172,19 @@ bool writeAll(int file, std::string_view data)
     return true;
 }
 
-bool hasStaleTemporaries(int folder, const std::string &target)
+// The names in the folder that the temporaries of the file named target carry.
+std::vector<std::string> temporaryNames(int folder, const std::string &target)
 {
+    std::vector<std::string> names;
     DIR *entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entries)
-        return false;
-    bool found = false;
+        return names;
     while (const dirent *entry = ::readdir(entries)) {
-        if (LinuxFileStore::isTemporaryName(entry->d_name, target)) {
-            found = true;
-            break;
-        }
+        if (LinuxFileStore::isTemporaryName(entry->d_name, target))
+            names.emplace_back(entry->d_name);
     }
     ::closedir(entries);
-    return found;
+    return names;
 }
 
 // What a save killed before its rename left behind: the regular files of this user that carry
@@ -193,17 +192,12 @@ bool hasStaleTemporaries(int folder, const std::string &target)
 // it can be under way.
 void removeStaleTemporaries(int folder, const std::string &target)
 {
-    DIR *entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!entries)
-        return;
-    while (const dirent *entry = ::readdir(entries)) {
+    for (const std::string &name : temporaryNames(folder, target)) {
         struct stat status = {};
-        if (LinuxFileStore::isTemporaryName(entry->d_name, target)
-            && fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISREG(status.st_mode) && status.st_uid == geteuid())
-            unlinkat(folder, entry->d_name, 0);
+            unlinkat(folder, name.c_str(), 0);
     }
-    ::closedir(entries);
 }
 
 // Where a settings path leads: its folder and name, or the folder and name of the file a link
@@ -432,7 +426,7 @@ void LinuxFileStore::removeLeftovers(const QByteArray &path) const
     // Nothing is written where nothing was left: most starts only read the folder.
     struct stat lockFile = {};
     if (!target.folder.isOpen() || !findTarget(path.toStdString(), name, target)
-        || (!hasStaleTemporaries(target.targetFolder(), target.name)
+        || (temporaryNames(target.targetFolder(), target.name).empty()
             && fstatat(target.folder.get(), SaveLock::lockFileName(name).c_str(), &lockFile,
                    AT_SYMLINK_NOFOLLOW)
                 != 0))

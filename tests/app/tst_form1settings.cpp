@@ -431,7 +431,7 @@ void TestForm1Settings::applyReadsTheFileOnce()
     QCOMPARE(fixture.control("Calendar1")->size(), QSize(240, 150));
 }
 
-// Another program holds the settings folder's lock: the close does not sit waiting for it, the
+// Another program holds the settings file's lock: the close does not sit waiting for it, the
 // window goes on answering, and once the lock is free the close saves and ends.
 void TestForm1Settings::closeWaitsForABusyFolderAndAnswersMeanwhile()
 {

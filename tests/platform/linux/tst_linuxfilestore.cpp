@@ -246,7 +246,7 @@ void TestLinuxFileStore::onlyOwnStaleTemporariesAreRemoved()
 }
 
 // The folder a link leads to may be where another Kestra keeps its own settings: while that one
-// holds the folder's lock, its temporaries are not stale.
+// holds its file's lock, its temporaries are not stale.
 void TestLinuxFileStore::linkedFolderIsCleanedOnlyWhenFree()
 {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("dotfiles")));
