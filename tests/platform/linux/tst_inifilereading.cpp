@@ -112,7 +112,7 @@ void TestIniFileReading::readText_data()
         << QByteArray("[Font]\nName=M\x84rz \xC3\xA9\n") << QByteArray("M\x84rz \xC3\xA9");
     QTest::newRow("NUL in value") << QByteArray("[Font]\nName=A\0B\n", 15) << QByteArray("A\0B", 3);
     const QByteArray utf16
-        = QByteArray("[\0F\0o\0n\0t\0]\0\r\0\n\0N\0a\0m\0e\0=\0\xE9\0\r\0\n\0", 34);
+        = QByteArray("[\0F\0o\0n\0t\0]\0\r\0\n\0N\0a\0m\0e\0=\0\xE9\0\r\0\n\0", 32);
     QTest::newRow("UTF-16 little-endian") << "\xFF\xFE" + utf16 << QByteArray("\xC3\xA9");
     QTest::newRow("UTF-16 big-endian")
         << QByteArray("\xFE\xFF\0", 3) + utf16.chopped(1) << QByteArray("\xC3\xA9");
