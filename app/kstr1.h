@@ -13,9 +13,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 class FontColorDialog;
 class QColorDialog;
@@ -205,7 +207,14 @@ private:
     // Craps game
     void startGame();
 
-    // Settings file
+    // Settings file: each key once, in a table that ApplySettings and the save both walk.
+    struct SettingValue;
+    struct SettingsKey;
+    static const std::array<SettingsKey, 16> &settingsKeys();
+    void applyCalendarFace(const std::string &faceName);
+    void applyCalendarFontSize(int size);
+    std::string calendarFaceToSave() const;
+    int calendarFontSizeToSave() const;
     void saveSettings(std::chrono::milliseconds lockWait);
     // The save of every end: nothing before the settings have been applied.
     void saveAppliedSettings(std::chrono::milliseconds lockWait);
@@ -231,6 +240,13 @@ private:
         int size = 0;
     };
     std::optional<FontAsRead> m_calendarFontAsRead;
+    // The calendar's face as the settings file gave it, and the family it was read as.
+    struct FaceAsRead
+    {
+        QString family;
+        std::string faceName;
+    };
+    std::optional<FaceAsRead> m_calendarFaceAsRead;
     bool m_activated = false;
     bool m_appeared = false;
     bool m_watchingWindow = false;
@@ -246,6 +262,6 @@ private:
     bool m_settingsApplied = false;
     bool m_ending = false;
     bool m_endingSaved = false;
-    // Until when a close waits for another program that holds the settings folder's lock.
+    // Until when a close waits for another program that holds the settings file's lock.
     std::optional<QDeadlineTimer> m_closeLockDeadline;
 };

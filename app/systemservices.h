@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class Clock;
@@ -21,7 +22,8 @@ struct SystemServices
     const ProcessorProbe *processor = nullptr;
     // The file system under the settings file, the settings file and the help file.
     const FileStore *files = nullptr;
-    QString settingsFile;
+    // Bytes, as the system names files.
+    QByteArray settingsFile;
     QString helpFile = QStringLiteral("KSTR.HLP");
     // Where the dice come from; nothing means the window's own generator, seeded from the
     // clock at activation.

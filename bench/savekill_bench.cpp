@@ -2,15 +2,19 @@
 // save writing one generation number into all sixteen keys, and is killed with SIGKILL after a
 // random pause. After each kill the folder is checked before anything else touches it: a corrupt
 // file is one that cannot be read or whose keys are not all of one save; a leftover is any entry
-// beside the file; a kill that left one is followed by a save, after which nothing may be left.
+// beside the file (a temporary, the lock's file). A kill that left one is followed, in turn, by
+// the next start (LinuxFileStore::removeLeftovers, as the window's first reading runs it) or by
+// the next save, after which nothing may be left.
 //
 //     savekill_bench <empty folder> <kills> [unnamed|named]
 //
-// "named" makes the temporaries named from the start, as on a file system without unnamed files.
+// "named" makes the temporaries named from the start, as on a file system without unnamed files;
+// a folder on such a file system (FUSE) has them named either way.
 #include "platform/inifile.h"
 #include "platform/linux/linuxfilestore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -23,6 +27,7 @@
 #include <thread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,7 +65,7 @@ void save(const IniFile &file, long generation)
     edit.commit();
 }
 
-[[noreturn]] void saveForever(const QString &path, bool unnamed, Shared &shared, long generation)
+[[noreturn]] void saveForever(const QByteArray &path, bool unnamed, Shared &shared, long generation)
 {
     LinuxFileStore store;
     store.setUnnamedTemporaries(unnamed);
@@ -91,12 +96,41 @@ bool isWhole(const IniFile &file)
     return true;
 }
 
-int leftovers(const QString &folder)
+struct Leftovers
 {
-    return int(QDir(folder)
-                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                   .size())
-        - 1;
+    int temporaries = 0;
+    int lockFiles = 0;
+    int others = 0;
+
+    bool any() const { return temporaries + lockFiles + others > 0; }
+};
+
+Leftovers leftovers(const QString &folder)
+{
+    Leftovers found;
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        if (name == QLatin1String("Kestra.ini"))
+            continue;
+        if (LinuxFileStore::isTemporaryName(name.toStdString(), "Kestra.ini"))
+            ++found.temporaries;
+        else if (name == QLatin1String(".Kestra.ini.lock"))
+            ++found.lockFiles;
+        else
+            ++found.others;
+    }
+    return found;
+}
+
+bool hasUnnamedFiles(const QString &folder)
+{
+    const int file
+        = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (file < 0)
+        return false;
+    ::close(file);
+    return true;
 }
 
 } // namespace
@@ -110,7 +144,7 @@ int main(int argc, char *argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const int kills = std::atoi(argv[2]);
     const bool unnamed = argc < 4 || std::string(argv[3]) != "named";
-    const QString path = folder + QStringLiteral("/Kestra.ini");
+    const QByteArray path = QFile::encodeName(folder) + "/Kestra.ini";
 
     auto *shared = static_cast<Shared *>(
         mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
@@ -123,7 +157,12 @@ int main(int argc, char *argv[])
     save(file, 0);
 
     int corrupt = 0;
-    int withLeftovers = 0;
+    int withTemporary = 0;
+    int withLockFile = 0;
+    int withOthers = 0;
+    int followedByStart = 0;
+    int survivedTheNextStart = 0;
+    int followedBySave = 0;
     int survivedTheNextSave = 0;
     int savesFailed = 0;
     std::array<int, Stages> killedAt {};
@@ -148,25 +187,44 @@ int main(int argc, char *argv[])
         generation += shared->saves - savesBefore + 1;
         if (!isWhole(file))
             ++corrupt;
-        if (leftovers(folder) > 0) {
-            ++withLeftovers;
+        const Leftovers left = leftovers(folder);
+        withTemporary += left.temporaries > 0 ? 1 : 0;
+        withLockFile += left.lockFiles > 0 ? 1 : 0;
+        withOthers += left.others > 0 ? 1 : 0;
+        if (left.any() && kill % 2 == 0) {
+            ++followedByStart;
+            store.removeLeftovers(path);
+            if (leftovers(folder).any())
+                ++survivedTheNextStart;
+        } else if (left.any()) {
+            ++followedBySave;
             save(file, generation++);
-            if (leftovers(folder) > 0)
+            if (leftovers(folder).any())
                 ++survivedTheNextSave;
         }
     }
     save(file, generation);
-    const int leftAtEnd = leftovers(folder);
+    const bool leftAtEnd = leftovers(folder).any();
 
-    std::printf("temporaries: %s\n", unnamed ? "unnamed (O_TMPFILE)" : "named");
+    std::printf("temporaries: %s\n",
+        !hasUnnamedFiles(folder) ? "named (the file system has no unnamed files)"
+            : unnamed            ? "unnamed (O_TMPFILE)"
+                                 : "named");
     std::printf("kills: %d, saves completed meanwhile: %ld, saves failed: %d\n", kills,
         shared->saves.load(), savesFailed);
     for (int stage = 0; stage < Stages; ++stage)
         std::printf(
             "  killed %-32s %d\n", StageNames[std::size_t(stage)], killedAt[std::size_t(stage)]);
     std::printf("corrupt files after a kill: %d\n", corrupt);
-    std::printf("kills that left a temporary until the next save: %d\n", withLeftovers);
-    std::printf("temporaries still there after the next save: %d\n", survivedTheNextSave);
-    std::printf("entries beside the file after the last save: %d\n", leftAtEnd);
-    return corrupt == 0 && survivedTheNextSave == 0 && leftAtEnd == 0 && savesFailed == 0 ? 0 : 1;
+    std::printf("kills that left beside the file: a temporary %d, the lock's file %d, else %d\n",
+        withTemporary, withLockFile, withOthers);
+    std::printf("leftovers still there after the next start: %d of %d\n", survivedTheNextStart,
+        followedByStart);
+    std::printf("leftovers still there after the next save: %d of %d\n", survivedTheNextSave,
+        followedBySave);
+    std::printf("entries beside the file after the last save: %d\n", leftAtEnd ? 1 : 0);
+    return corrupt == 0 && withOthers == 0 && survivedTheNextStart == 0 && survivedTheNextSave == 0
+            && !leftAtEnd && savesFailed == 0
+        ? 0
+        : 1;
 }

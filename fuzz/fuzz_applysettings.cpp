@@ -1,6 +1,7 @@
-// Any settings file, applied to the real main window and written back as the window saves it: no
-// failure and no error box, the window stays on the screen and usable in size, the calendar stays
-// in its place, and a language outside the month-name table shows no name.
+// Any settings file, applied to the real main window and written back as the window saves it, or,
+// when it is not text, left as it was with "Unable to write to Kestra.ini": no other failure and no
+// error box, the window stays on the screen and usable in size, the calendar stays in its place,
+// and a language outside the month-name table shows no name.
 //
 // One window serves every input: building one takes tens of milliseconds (its controls, glyphs and
 // dialogs), while an input needs only what ApplySettings changes set back to the layout's values,
@@ -11,6 +12,8 @@
 #include "fakes/memoryfilestore.h"
 
 #include "platform/inifile.h"
+#include "platform/kestraerror.h"
+#include "platform/textfileencoding.h"
 #include "windowbounds.h"
 
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -38,7 +42,7 @@ struct Window
         // controls the file changes are painted, into a canvas of their own.
         form.setUpdatesEnabled(false);
         form.SaveSettings();
-        layoutSettings = memory.contentOf(fixture.settingsFile());
+        layoutSettings = memory.contentOf(QFile::encodeName(fixture.settingsFile()));
     }
 
     // The settings file stays in memory: an input is read and replaced several times.
@@ -50,7 +54,7 @@ struct Window
 
     void reset()
     {
-        memory.put(fixture.settingsFile(), layoutSettings);
+        memory.put(QFile::encodeName(fixture.settingsFile()), layoutSettings);
         form.ApplySettings();
         // Geometry changes come back from the platform as events.
         QCoreApplication::processEvents();
@@ -104,8 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     Window &current = window();
     TForm1 &form = current.form;
-    const QString path = current.fixture.settingsFile();
-    current.memory.put(path, std::string(reinterpret_cast<const char *>(data), size));
+    const QByteArray path = QFile::encodeName(current.fixture.settingsFile());
+    const std::string input(reinterpret_cast<const char *>(data), size);
+    current.memory.put(path, input);
     const bool applies = current.fixture.settings().readInteger("Cal", "Width", -1) > 0;
 
     form.ApplySettings();
@@ -128,12 +133,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString monthCaption = current.fixture.caption("SpeedButton1");
     check(monthCaption.isEmpty() == (form.calendar().Month() + form.state().LanguageOffset > 60));
 
-    // Saved over the same file, the sixteen keys reach it.
-    form.SaveSettings();
+    // Saved over the same file, the sixteen keys reach it; a file that is not text (broken UTF-16,
+    // UTF-32) is never rewritten, and the save says so.
+    bool refused = false;
+    try {
+        form.SaveSettings();
+    } catch (const KestraError &error) {
+        check(std::string_view(error.what()) == "Unable to write to Kestra.ini");
+        refused = true;
+    }
     check(current.fixture.errorBoxes.isEmpty());
-    check(current.fixture.settings().readInteger("Cal", "Width", -1)
-            == current.fixture.control("Calendar1")->width()
-        || current.fixture.control("Calendar1")->width() <= 0);
+    check(refused == (decodeTextFile(input).encoding == TextFileEncoding::Unreadable));
+    if (refused)
+        check(current.memory.contentOf(path) == input);
+    else
+        check(current.fixture.settings().readInteger("Cal", "Width", -1)
+                == current.fixture.control("Calendar1")->width()
+            || current.fixture.control("Calendar1")->width() <= 0);
 
     if (applies)
         current.reset();

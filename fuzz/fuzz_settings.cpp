@@ -4,7 +4,8 @@
 // may read, or a file in a folder nobody may write. Whatever it is, each of the window's sixteen
 // keys reads as a short text or a whole number (else the default); a save either changes the
 // written keys only, or is refused with "Unable to write to Kestra.ini" and leaves everything as
-// it was.
+// it was. A file that cannot be read as text (after a UTF-32 byte-order mark, or broken UTF-16
+// after a UTF-16 one) reads as empty and is always refused.
 #include "fuzzcheck.h"
 
 #include "platform/inifile.h"
@@ -27,6 +28,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include <dirent.h>
@@ -192,6 +194,29 @@ void make(Stand stand, std::string_view content)
     }
 }
 
+// The text of a file's bytes: 8-bit text as it is; after a UTF-16 byte-order mark, the UTF-16
+// text as UTF-8, or nothing when it is not sound UTF-16; nothing after a UTF-32 mark.
+std::optional<std::string> textOf(std::string_view bytes)
+{
+    const auto mark = [&bytes](std::string_view start) { return bytes.starts_with(start); };
+    if (mark({"\xFF\xFE\0\0", 4}) || mark({"\0\0\xFE\xFF", 4}))
+        return std::nullopt;
+    if (!mark("\xFF\xFE") && !mark("\xFE\xFF"))
+        return std::string(bytes);
+    const std::string_view units = bytes.substr(2);
+    if (units.size() % 2 != 0)
+        return std::nullopt;
+    QString text(qsizetype(units.size() / 2), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto first = std::uint8_t(units[std::size_t(2 * i)]);
+        const auto second = std::uint8_t(units[std::size_t(2 * i + 1)]);
+        text[i] = mark("\xFF\xFE") ? QChar(first | second << 8) : QChar(first << 8 | second);
+    }
+    if (!QStringView(text).isValidUtf16())
+        return std::nullopt;
+    return text.toStdString();
+}
+
 // Whether a save may replace what stands at the name: a regular file (directly or through a link
 // to one of the user's own) that the user may read and write, in a folder the user may write.
 bool mayBeReplaced(Stand stand)
@@ -310,12 +335,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     make(stand, content);
 
     static const LinuxFileStore store;
-    const IniFile file(at.path(), store);
+    const IniFile file(QFile::encodeName(at.path()), store);
     const std::array<KeyReading, 16> before = readAll(file, size);
-    // A key whose name is nowhere in what can be read can only read as the default. (Opening
-    // a pipe to read it would wait for a writer.)
-    const std::string readable
-        = stand == Stand::Pipe ? std::string() : lowered(contents(at.path()).toStdString());
+    // A key whose name is nowhere in what can be read as text can only read as the default.
+    // (Opening a pipe to read it would wait for a writer.)
+    const std::optional<std::string> text
+        = stand == Stand::Pipe ? std::nullopt : textOf(contents(at.path()).toStdString());
+    const std::string readable = lowered(text.value_or(std::string()));
     for (std::size_t i = 0; i < SettingsKeys.size(); ++i) {
         if (readable.find(lowered(SettingsKeys[i].key)) == std::string::npos) {
             check(before[i].text == "Error");
@@ -325,7 +351,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::string untouched = snapshot();
     const bool saved = save(file);
-    check(saved == mayBeReplaced(stand));
+    // A file that is not text is never rewritten.
+    check(saved == (mayBeReplaced(stand) && text.has_value()));
     if (!saved) {
         check(snapshot() == untouched);
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 #include <chrono>
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 // One replacement of a file, begun by FileStore::beginReplacement. While it lives it holds the
-// lock on the file's folder; it releases it when it goes, committed or not.
+// file's lock; it releases it when it goes, committed or not.
 class FileReplacement
 {
 public:
@@ -27,32 +27,37 @@ public:
 struct ReplacementStart
 {
     std::unique_ptr<FileReplacement> replacement;
-    // Refused only because another process held the folder's lock for the whole wait.
-    bool folderBusy = false;
+    // Refused only because another process held the file's lock for the whole wait.
+    bool lockBusy = false;
     // Who held it, as "process 4242 (kestra)"; empty when that cannot be told.
     std::string lockHolder;
 };
 
 // The file system under the settings file: reading a small file whole, and replacing it whole
-// under a lock on its folder, so that a second program saving at the same moment waits.
-// Paths are absolute.
+// under a lock of its own, so that a second program saving at the same moment waits.
+// Paths are absolute, and bytes as the system names files: they need not be text in any encoding.
 class FileStore
 {
 public:
     // A settings file is a few hundred bytes; anything far larger is not one, and reading it
-    // whole would only cost memory. Reads give nothing for it and replacements refuse it.
-    static constexpr std::size_t MaximumSize = 64 * 1024 * 1024;
+    // whole would only cost memory and time. Reads give nothing for it and replacements refuse
+    // it, both before reading it.
+    static constexpr std::size_t MaximumSize = 1024 * 1024;
 
     enum class ReadResult { Missing, Read, Unusable };
 
     virtual ~FileStore() = default;
 
     // Reads the regular file at the path whole into content.
-    virtual ReadResult read(const QString &path, std::string &content) const = 0;
+    virtual ReadResult read(const QByteArray &path, std::string &content) const = 0;
 
-    // Makes the file's folder when it is missing, locks it, waiting up to lockWait while another
-    // process holds it, and reads the file that will be replaced. A file that may not be replaced
-    // gives no replacement.
+    // Makes the file's folder when it is missing, takes the file's lock, waiting up to lockWait
+    // while another process holds it, and reads the file that will be replaced. A file that may
+    // not be replaced gives no replacement.
     using LockWait = std::chrono::milliseconds;
-    virtual ReplacementStart beginReplacement(const QString &path, LockWait lockWait) const = 0;
+    virtual ReplacementStart beginReplacement(const QByteArray &path, LockWait lockWait) const = 0;
+
+    // Removes what saves killed part-way left beside the file, unless a save is under way; for
+    // the start of the program, before it reads the file.
+    virtual void removeLeftovers(const QByteArray &path) const = 0;
 };

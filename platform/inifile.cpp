@@ -5,8 +5,6 @@
 #include "shortstring.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
@@ -82,51 +80,19 @@ struct Place
     std::optional<Line> sectionEnd; // header or last key line of the first matching section
 };
 
-// Where each line of a settings text begins (after a byte-order mark), then the text's end.
-std::vector<std::size_t> lineStartsOf(std::string_view data)
-{
-    std::vector<std::size_t> starts;
-    std::size_t start = data.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
-    while (start < data.size()) {
-        starts.push_back(start);
-        start = lineAt(data, start).next;
-    }
-    starts.push_back(std::max(start, data.size()));
-    return starts;
-}
-
-// The line from one start to the next, found again without a search for its break.
-Line lineBetween(std::string_view data, std::size_t start, std::size_t next)
-{
-    Line line {start, next, next};
-    if (line.end > start && (data[line.end - 1] == '\n' || data[line.end - 1] == '\r')) {
-        --line.end;
-        if (data[line.end] == '\n' && line.end > start && data[line.end - 1] == '\r')
-            --line.end;
-    }
-    return line;
-}
-
-// The lines of a text one by one: from the starts found before where there are some, else each
-// found as it comes, so that a search that stops early reads no further.
+// The lines of a text one by one, each found as it comes, so that a search that stops early reads
+// no further.
 class Lines
 {
 public:
-    Lines(std::string_view data, const std::vector<std::size_t> *starts)
+    explicit Lines(std::string_view data)
         : m_data(data)
-        , m_starts(starts)
         , m_start(data.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0)
     {
     }
 
     std::optional<Line> next()
     {
-        if (m_starts) {
-            if (m_index + 1 >= m_starts->size())
-                return std::nullopt;
-            ++m_index;
-            return lineBetween(m_data, (*m_starts)[m_index - 1], (*m_starts)[m_index]);
-        }
         if (m_start >= m_data.size())
             return std::nullopt;
         const Line line = lineAt(m_data, m_start);
@@ -136,20 +102,17 @@ public:
 
 private:
     std::string_view m_data;
-    const std::vector<std::size_t> *m_starts;
     std::size_t m_start;
-    std::size_t m_index = 0;
 };
 
-Place locate(std::string_view data, const std::vector<std::size_t> *lineStarts,
-    std::string_view section, std::string_view key)
+Place locate(std::string_view data, std::string_view section, std::string_view key)
 {
     section = trimmed(section);
     key = trimmed(key);
     Place place;
     bool inMatchingSection = false;
     bool inFirstMatchingSection = false;
-    Lines lines(data, lineStarts);
+    Lines lines(data);
     while (const std::optional<Line> next = lines.next()) {
         const Line line = *next;
         const std::string_view text = trimmedLeft(data.substr(line.start, line.end - line.start));
@@ -226,7 +189,7 @@ std::string withValue(
     std::string_view data, std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view lineBreak = lineBreakOf(data);
-    const Place place = locate(data, nullptr, section, key);
+    const Place place = locate(data, section, key);
     std::string result;
     result.reserve(data.size() + section.size() + key.size() + value.size() + 8);
     if (place.keyLine) {
@@ -251,35 +214,38 @@ std::string withValue(
 }
 
 // A relative path would name another file in every working folder: it names none.
-bool isAbsolute(const QString &path)
+bool isAbsolute(const QByteArray &path)
 {
-    return path.startsWith(QLatin1Char('/'));
+    return path.startsWith('/');
 }
 
-[[noreturn]] void refuseWrite(const QString &path)
+std::string fileNameOf(const QByteArray &path)
 {
-    throw KestraError("Unable to write to " + QFileInfo(path).fileName().toStdString());
+    return path.mid(path.lastIndexOf('/') + 1).toStdString();
 }
 
-[[noreturn]] void refuseBusyWrite(const QString &path, const std::string &lockHolder)
+[[noreturn]] void refuseWrite(const QByteArray &path)
 {
-    throw IniFileBusy("Unable to write to " + QFileInfo(path).fileName().toStdString() + " while "
-        + (lockHolder.empty() ? std::string("another process") : lockHolder)
-        + " holds the lock on its folder");
+    throw KestraError("Unable to write to " + fileNameOf(path));
+}
+
+[[noreturn]] void refuseBusyWrite(const QByteArray &path, const std::string &lockHolder)
+{
+    throw IniFileBusy("Unable to write to " + fileNameOf(path) + " while "
+        + (lockHolder.empty() ? std::string("another process") : lockHolder) + " holds its lock");
 }
 
 } // namespace
 
 IniText::IniText(std::string content)
-    : m_content(std::move(content))
-    , m_lineStarts(lineStartsOf(m_content))
+    : m_content(decodeTextFile(std::move(content)).text)
 {
 }
 
 std::string IniText::readText(
     std::string_view section, std::string_view key, std::string_view defaultText) const
 {
-    const Place place = locate(m_content, &m_lineStarts, section, key);
+    const Place place = locate(m_content, section, key);
     if (!place.keyLine)
         return cutToShort(std::string(defaultText));
     std::string_view value = trimmed(std::string_view(m_content).substr(
@@ -298,7 +264,7 @@ std::int32_t IniText::readInteger(
     return parseWholeNumber(text).value_or(defaultValue);
 }
 
-IniFile::IniFile(QString path, const FileStore &store)
+IniFile::IniFile(QByteArray path, const FileStore &store)
     : m_path(std::move(path))
     , m_store(&store)
 {
@@ -343,12 +309,16 @@ IniFileEdit::IniFileEdit(const IniFile &file, std::chrono::milliseconds lockWait
         refuseWrite(m_path);
     ReplacementStart start = file.store().beginReplacement(m_path, lockWait);
     if (!start.replacement) {
-        if (start.folderBusy)
+        if (start.lockBusy)
             refuseBusyWrite(m_path, start.lockHolder);
         refuseWrite(m_path);
     }
     m_replacement = std::move(start.replacement);
-    m_content = m_replacement->content();
+    TextFileContent content = decodeTextFile(m_replacement->content());
+    if (content.encoding == TextFileEncoding::Unreadable)
+        refuseWrite(m_path);
+    m_content = std::move(content.text);
+    m_encoding = content.encoding;
 }
 
 IniFileEdit::~IniFileEdit() = default;
@@ -369,32 +339,37 @@ void IniFileEdit::commit()
     const std::unique_ptr<FileReplacement> replacement = std::move(m_replacement);
     if (!replacement)
         return;
-    if (!replacement->commit(withLineBreaks(m_content, lineBreakOf(m_content))))
+    const std::string text
+        = encodeTextFile(withLineBreaks(m_content, lineBreakOf(m_content)), m_encoding);
+    // The next start would not read a larger file.
+    if (text.size() > FileStore::MaximumSize || !replacement->commit(text))
         refuseWrite(m_path);
 }
 
-QString settingsFilePath(const QString &accountHome, const QString &fileName)
+QByteArray settingsFilePath(const QByteArray &accountHome, const QByteArray &fileName)
 {
-    const QString folder
+    const QByteArray folder
         = configurationFolder(qgetenv("XDG_CONFIG_HOME"), qgetenv("HOME"), accountHome);
-    return folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+    return folder.isEmpty() ? fileName : folder + '/' + fileName;
 }
 
-QString configurationFolder(
-    const QByteArray &xdgConfigHome, const QByteArray &home, const QString &accountHome)
+QByteArray configurationFolder(
+    const QByteArray &xdgConfigHome, const QByteArray &home, const QByteArray &accountHome)
 {
     // Relative paths in these variables are ignored, as the rules say: they would name a
-    // different folder for every working folder.
-    const auto absolute
-        = [](const QString &path) { return isAbsolute(path) ? QDir::cleanPath(path) : QString(); };
-    const QString configured = absolute(QFile::decodeName(xdgConfigHome));
+    // different folder for every working folder. Read as Latin-1, each byte is one character, so
+    // the toolkit's cleaning gives back exactly the bytes it was given.
+    const auto absolute = [](const QByteArray &path) {
+        return isAbsolute(path) ? QDir::cleanPath(QString::fromLatin1(path)).toLatin1()
+                                : QByteArray();
+    };
+    const QByteArray configured = absolute(xdgConfigHome);
     if (!configured.isEmpty())
         return configured;
-    QString homeFolder = absolute(QFile::decodeName(home));
+    QByteArray homeFolder = absolute(home);
     if (homeFolder.isEmpty())
         homeFolder = absolute(accountHome);
     if (homeFolder.isEmpty())
         return {};
-    return homeFolder == QLatin1String("/") ? QStringLiteral("/.config")
-                                            : homeFolder + QStringLiteral("/.config");
+    return homeFolder == "/" ? QByteArrayLiteral("/.config") : homeFolder + "/.config";
 }

@@ -1,21 +1,21 @@
 #pragma once
 
 #include "kestraerror.h"
+#include "textfileencoding.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class FileReplacement;
 class FileStore;
 
-// The text of a private-profile (INI) file, read once: every read answers from it.
+// The text of a private-profile (INI) file, read once: every read answers from it. A file in
+// UTF-16 is read as its text; one that cannot be read as text reads as empty (TextFileEncoding).
 //
 // Section and key names match without regard to ASCII case; blanks around names and values are
 // dropped, and a value in double quotes loses them. A line ends at "\n", "\r\n" or a lone "\r".
@@ -24,8 +24,6 @@ class IniText
 {
 public:
     explicit IniText(std::string content = {});
-
-    const std::string &content() const { return m_content; }
 
     // The value as text, cut to a short string; the default when the key is missing.
     std::string readText(
@@ -38,12 +36,11 @@ public:
 
 private:
     std::string m_content;
-    std::vector<std::size_t> m_lineStarts; // found once: every read walks the lines
 };
 
-// A private-profile (INI) file, named by its absolute path (a relative one names no file: reads
-// give the defaults and writes are refused), on the file store that holds it. Every call opens
-// the file, does its work and releases it; nothing stays open between calls.
+// A private-profile (INI) file, named by its absolute path in bytes (a relative one names no file:
+// reads give the defaults and writes are refused), on the file store that holds it. Every call
+// opens the file, does its work and releases it; nothing stays open between calls.
 //
 // A write replaces the value of the first matching key in place, or adds the key to the end of
 // its section, or the section to the end of the file. Lines that are not the written key
@@ -52,9 +49,9 @@ private:
 class IniFile
 {
 public:
-    IniFile(QString path, const FileStore &store);
+    IniFile(QByteArray path, const FileStore &store);
 
-    const QString &path() const { return m_path; }
+    const QByteArray &path() const { return m_path; }
     const FileStore &store() const { return *m_store; }
 
     // The file as it is now, read once; empty when it is missing or not a settings file.
@@ -72,11 +69,11 @@ public:
     void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
 
 private:
-    QString m_path;
+    QByteArray m_path;
     const FileStore *m_store;
 };
 
-// A refused edit whose folder another process kept locked for the whole wait; the message says
+// A refused edit whose file another process kept locked for the whole wait; the message says
 // which process.
 class IniFileBusy : public KestraError
 {
@@ -86,18 +83,20 @@ public:
 
 // Several writes that replace the file once. The edit reads the file when it begins, makes its
 // writes to that text in memory in the order they come, and commit() replaces the file with the
-// result in one step. From its beginning to its end the edit holds a lock on the file's folder,
-// so another Kestra that saves at the same moment waits and then edits the file this one wrote.
+// result in one step. From its beginning to its end the edit holds the file's lock, so another
+// Kestra that saves at the same moment waits and then edits the file this one wrote.
 //
 // Which files may be replaced, and how, is the file store's: a refused edit raises KestraError
-// "Unable to write to <file name>" and leaves the file as it was, byte for byte.
+// "Unable to write to <file name>" and leaves the file as it was, byte for byte. A file that cannot
+// be read as text, or a result larger than a settings file can be (FileStore::MaximumSize), is
+// refused too. A file is written back in its own encoding.
 class IniFileEdit
 {
 public:
     // As long as another Kestra can take to save.
     static constexpr std::chrono::milliseconds DefaultLockWait {5000};
 
-    // Locks the folder, waiting up to lockWait, and reads the file; raises the error when the
+    // Takes the file's lock, waiting up to lockWait, and reads the file; raises the error when the
     // file may not be replaced (IniFileBusy when only the lock stood in the way).
     explicit IniFileEdit(const IniFile &file, std::chrono::milliseconds lockWait = DefaultLockWait);
     ~IniFileEdit();
@@ -112,19 +111,21 @@ public:
     void commit();
 
 private:
-    QString m_path;
+    QByteArray m_path;
     std::unique_ptr<FileReplacement> m_replacement;
     std::string m_content;
+    TextFileEncoding m_encoding = TextFileEncoding::EightBit;
 };
 
 // Where the program keeps its settings file: <configuration folder>/<fileName>; the file name
 // alone, which names no file, when the user has no configuration folder at all. The account's
-// home folder stands in for a missing $HOME.
-QString settingsFilePath(
-    const QString &accountHome, const QString &fileName = QStringLiteral("Kestra.ini"));
+// home folder stands in for a missing $HOME. The path keeps the bytes of the variables: a folder
+// name need not be UTF-8, nor text in the locale's encoding.
+QByteArray settingsFilePath(
+    const QByteArray &accountHome, const QByteArray &fileName = QByteArrayLiteral("Kestra.ini"));
 
 // The configuration folder of the XDG base directory rules: $XDG_CONFIG_HOME when it is an
 // absolute path, else <home>/.config, where home is $HOME when that is an absolute path and the
 // account's home folder otherwise. Empty when none of them is an absolute path.
-QString configurationFolder(
-    const QByteArray &xdgConfigHome, const QByteArray &home, const QString &accountHome);
+QByteArray configurationFolder(
+    const QByteArray &xdgConfigHome, const QByteArray &home, const QByteArray &accountHome);

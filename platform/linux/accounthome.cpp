@@ -1,14 +1,12 @@
 #include "accounthome.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <vector>
 
 #include <pwd.h>
 #include <unistd.h>
 
-QString accountHomeFolder()
+QByteArray accountHomeFolder()
 {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? std::size_t(size) : 16384);
@@ -16,5 +14,5 @@ QString accountHomeFolder()
     passwd *found = nullptr;
     while (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE)
         buffer.resize(buffer.size() * 2);
-    return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
+    return found && found->pw_dir ? QByteArray(found->pw_dir) : QByteArray();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 
 // The home folder of the account the program runs as, from the password database.
-QString accountHomeFolder();
+QByteArray accountHomeFolder();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -84,6 +85,15 @@ bool keepExtendedAttributes(int replaced, int replacement)
     return true;
 }
 
+// A call that would change nothing is not made: a file system that keeps modes of its own (FAT
+// through FUSE) refuses to be asked, and the new file already has what the old one had.
+bool keepMode(int replacement, mode_t mode)
+{
+    struct stat made = {};
+    return fstat(replacement, &made) == 0
+        && ((made.st_mode & 07777) == mode || fchmod(replacement, mode) == 0);
+}
+
 } // namespace
 
 bool keepFileAttributes(int replaced, const struct stat &replacedStatus, int replacement)
@@ -98,5 +108,5 @@ bool keepFileAttributes(int replaced, const struct stat &replacedStatus, int rep
         return false;
     // The mode last: it agrees with the list's mask, and a change of owner clears set-ID bits.
     return keepExtendedAttributes(replaced, replacement)
-        && fchmod(replacement, replacedStatus.st_mode & 07777) == 0;
+        && keepMode(replacement, replacedStatus.st_mode & 07777);
 }

@@ -2,16 +2,16 @@
 
 #include "descriptor.h"
 #include "fileattributes.h"
-#include "folderlock.h"
+#include "savelock.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,11 +26,6 @@ constexpr std::string_view TemporaryMark = ".kestra-";
 constexpr std::string_view TemporaryLetters
     = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t TemporaryLetterCount = 6;
-
-std::string encodedPath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 bool sameFile(const struct stat &a, const struct stat &b)
 {
@@ -66,17 +61,39 @@ Descriptor openFolder(const std::string &path)
     return Descriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Makes the folder and those above it that are missing, for the user alone.
-bool makeFolders(const std::string &path)
+// The folders a save made for its file, removed again unless the save completes.
+class MadeFolders
 {
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
+public:
+    MadeFolders() = default;
+    MadeFolders(MadeFolders &&) = default;
+    MadeFolders &operator=(MadeFolders &&) = default;
+    ~MadeFolders()
+    {
+        // The deepest first; one that holds something by now is another program's to keep.
+        for (auto folder = m_made.rbegin(); folder != m_made.rend(); ++folder)
+            ::rmdir(folder->c_str());
     }
-}
+
+    // Makes the folder and those above it that are missing, for the user alone.
+    bool make(const std::string &path)
+    {
+        for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+            const std::string folder = path.substr(0, slash);
+            if (::mkdir(folder.c_str(), 0700) == 0)
+                m_made.push_back(folder);
+            else if (errno != EEXIST)
+                return false;
+            if (slash == std::string::npos)
+                return true;
+        }
+    }
+
+    void keep() { m_made.clear(); }
+
+private:
+    std::vector<std::string> m_made;
+};
 
 std::string temporaryName(const std::string &target)
 {
@@ -114,8 +131,36 @@ bool nameTemporary(int file, int folder, const std::string &target, std::string 
     return false;
 }
 
+// A write past the file-size limit raises SIGXFSZ, which ends the program unless it is handled.
+// While the temporary is written the signal is held back, and then taken back unseen: the write
+// fails as on a full disk, whatever the program does with the signal. The kernel sends it to the
+// thread that wrote.
+class FileSizeSignalHeld
+{
+public:
+    FileSizeSignalHeld()
+    {
+        sigemptyset(&m_signal);
+        sigaddset(&m_signal, SIGXFSZ);
+        pthread_sigmask(SIG_BLOCK, &m_signal, &m_saved);
+    }
+    ~FileSizeSignalHeld()
+    {
+        const timespec none = {};
+        while (sigtimedwait(&m_signal, nullptr, &none) == SIGXFSZ) { }
+        pthread_sigmask(SIG_SETMASK, &m_saved, nullptr);
+    }
+    FileSizeSignalHeld(const FileSizeSignalHeld &) = delete;
+    FileSizeSignalHeld &operator=(const FileSizeSignalHeld &) = delete;
+
+private:
+    sigset_t m_signal {};
+    sigset_t m_saved {};
+};
+
 bool writeAll(int file, std::string_view data)
 {
+    const FileSizeSignalHeld held;
     while (!data.empty()) {
         const ssize_t count = ::write(file, data.data(), data.size());
         if (count < 0 && errno == EINTR)
@@ -127,21 +172,95 @@ bool writeAll(int file, std::string_view data)
     return true;
 }
 
-// What a save killed between naming its temporary and renaming it left behind. Called with the
-// folder's lock held, when no other save can be under way.
-void removeStaleTemporaries(int folder, const std::string &target)
+// The names in the folder that the temporaries of the file named target carry.
+std::vector<std::string> temporaryNames(int folder, const std::string &target)
 {
+    std::vector<std::string> names;
     DIR *entries = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!entries)
-        return;
+        return names;
     while (const dirent *entry = ::readdir(entries)) {
-        struct stat status = {};
-        if (LinuxFileStore::isTemporaryName(entry->d_name, target)
-            && fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISREG(status.st_mode) && status.st_uid == geteuid())
-            unlinkat(folder, entry->d_name, 0);
+        if (LinuxFileStore::isTemporaryName(entry->d_name, target))
+            names.emplace_back(entry->d_name);
     }
     ::closedir(entries);
+    return names;
+}
+
+// What a save killed before its rename left behind: the regular files of this user that carry
+// the name of this file's temporaries. Called with the file's lock held, when no other save of
+// it can be under way.
+void removeStaleTemporaries(int folder, const std::string &target)
+{
+    for (const std::string &name : temporaryNames(folder, target)) {
+        struct stat status = {};
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(status.st_mode) && status.st_uid == geteuid())
+            unlinkat(folder, name.c_str(), 0);
+    }
+}
+
+// Where a settings path leads: its folder and name, or the folder and name of the file a link
+// there leads to, which must be a regular file of the user the program runs as.
+struct Target
+{
+    Descriptor folder; // the path's folder
+    Descriptor linkedFolder; // the folder a link leads to, when the name is a link
+    std::string name; // the name of the path, or of the file the link leads to
+    std::optional<struct stat> file; // the file to be replaced, when there is one
+
+    int targetFolder() const { return linkedFolder.isOpen() ? linkedFolder.get() : folder.get(); }
+};
+
+// Follows the link at the path to the file it names.
+bool followLink(const std::string &path, Target &target)
+{
+    char *resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return false; // dangling, or a loop
+    const std::string linked(resolved);
+    std::free(resolved);
+    struct stat status = {};
+    if (::stat(linked.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_uid != geteuid())
+        return false;
+    const std::size_t slash = linked.rfind('/');
+    target.linkedFolder = openFolder(slash == 0 ? std::string("/") : linked.substr(0, slash));
+    target.name = linked.substr(slash + 1);
+    // The file found in that folder must be the one just checked.
+    struct stat entry = {};
+    if (!target.linkedFolder.isOpen()
+        || fstatat(target.linkedFolder.get(), target.name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
+        || !sameFile(entry, status))
+        return false;
+    target.file = entry;
+    return true;
+}
+
+// Finds what stands at the name in the open folder; false when it is nothing a save may replace.
+bool findTarget(const std::string &path, const std::string &name, Target &target)
+{
+    target.name = name;
+    struct stat entry = {};
+    if (fstatat(target.folder.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (S_ISLNK(entry.st_mode))
+        return followLink(path, target);
+    target.file = entry;
+    return S_ISREG(entry.st_mode);
+}
+
+// Removes the target's stale temporaries, with the lock of the path held. A folder a link leads
+// to may be another Kestra's own: it is cleaned only while that file's lock is free as well.
+void removeStaleTemporaries(const Target &target)
+{
+    SaveLock linkedLock;
+    if (target.linkedFolder.isOpen()) {
+        linkedLock = SaveLock::take(target.linkedFolder.get(), target.name, {});
+        if (linkedLock.result() != SaveLock::Result::Locked)
+            return;
+    }
+    removeStaleTemporaries(target.targetFolder(), target.name);
 }
 
 class LinuxReplacement : public FileReplacement
@@ -152,23 +271,23 @@ public:
         , m_unnamedTemporaries(unnamedTemporaries)
     {
     }
+    ~LinuxReplacement() override
+    {
+        // The lock goes before any folder the save made, which holds the lock's file.
+        lock = SaveLock();
+        target = Target();
+    }
 
     const std::string &content() const override { return m_content; }
     bool commit(std::string_view text) override;
 
-    // The folder of the path: locked for the whole replacement.
-    Descriptor folder;
-    // Where the replaced file lives: the same folder, or the one a link leads to.
-    Descriptor linkedFolder;
-    std::string path;
-    std::string targetName;
-    // The file that is replaced, when there is one, open for its attributes.
-    std::optional<struct stat> replaced;
-    Descriptor replacedFile;
-
-    int targetFolder() const { return linkedFolder.isOpen() ? linkedFolder.get() : folder.get(); }
-    bool followLink();
     bool readReplaced();
+
+    MadeFolders madeFolders;
+    Target target;
+    SaveLock lock;
+    // The file that is replaced, when there is one, open for its attributes.
+    Descriptor replacedFile;
 
 private:
     void reach(LinuxFileStore::Stage stage) const
@@ -182,56 +301,30 @@ private:
     std::string m_content;
 };
 
-// Follows the link at the path to the file it names, which must be a regular file of the user
-// the program runs as.
-bool LinuxReplacement::followLink()
-{
-    char *resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return false; // dangling, or a loop
-    const std::string target(resolved);
-    std::free(resolved);
-    struct stat status = {};
-    if (::stat(target.c_str(), &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_uid != geteuid())
-        return false;
-    const std::size_t slash = target.rfind('/');
-    linkedFolder = openFolder(slash == 0 ? std::string("/") : target.substr(0, slash));
-    targetName = target.substr(slash + 1);
-    // The file found in that folder must be the one just checked.
-    struct stat entry = {};
-    if (!linkedFolder.isOpen()
-        || fstatat(linkedFolder.get(), targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0
-        || !sameFile(entry, status))
-        return false;
-    replaced = entry;
-    return true;
-}
-
 // Reads the file to be replaced, which the user must be allowed to write.
 bool LinuxReplacement::readReplaced()
 {
-    const int where = targetFolder();
-    if (faccessat(where, targetName.c_str(), W_OK, AT_EACCESS) != 0)
+    const int where = target.targetFolder();
+    if (faccessat(where, target.name.c_str(), W_OK, AT_EACCESS) != 0)
         return false;
     replacedFile = Descriptor(::openat(
-        where, targetName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+        where, target.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     struct stat status = {};
     return replacedFile.isOpen() && fstat(replacedFile.get(), &status) == 0
-        && sameFile(status, *replaced)
+        && sameFile(status, *target.file)
         && readRegularFile(replacedFile.get(), m_content) == FileStore::ReadResult::Read;
 }
 
 bool LinuxReplacement::commit(std::string_view text)
 {
-    const int where = targetFolder();
+    const int where = target.targetFolder();
     std::string name;
     Descriptor temporary;
     if (m_unnamedTemporaries)
         temporary = Descriptor(::openat(where, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     const bool named = !temporary.isOpen();
     if (named)
-        temporary = createNamedTemporary(where, targetName, name);
+        temporary = createNamedTemporary(where, target.name, name);
     if (!temporary.isOpen())
         return false;
     const auto fail = [&] {
@@ -239,7 +332,7 @@ bool LinuxReplacement::commit(std::string_view text)
             unlinkat(where, name.c_str(), 0);
         return false;
     };
-    if (replaced && !keepFileAttributes(replacedFile.get(), *replaced, temporary.get()))
+    if (target.file && !keepFileAttributes(replacedFile.get(), *target.file, temporary.get()))
         return fail();
     if (!writeAll(temporary.get(), text))
         return fail();
@@ -247,16 +340,25 @@ bool LinuxReplacement::commit(std::string_view text)
     if (fsync(temporary.get()) != 0)
         return fail();
     reach(LinuxFileStore::Stage::TemporarySynced);
-    if (!named && !nameTemporary(temporary.get(), where, targetName, name))
+    if (!named && !nameTemporary(temporary.get(), where, target.name, name))
         return false;
     reach(LinuxFileStore::Stage::TemporaryNamed);
-    if (renameat(where, name.c_str(), where, targetName.c_str()) != 0)
+    if (renameat(where, name.c_str(), where, target.name.c_str()) != 0)
         return fail();
+    madeFolders.keep();
     reach(LinuxFileStore::Stage::Replaced);
     // The rename reaches the disk with the folder. The file is replaced by now either way; a
     // file system that cannot sync a folder keeps it as well as it can.
     fsync(where);
     return true;
+}
+
+// The folder and the name of an absolute path.
+std::pair<std::string, std::string> splitPath(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return {slash == 0 ? std::string("/") : path.left(slash).toStdString(),
+        path.mid(slash + 1).toStdString()};
 }
 
 } // namespace
@@ -266,69 +368,74 @@ LinuxFileStore::LinuxFileStore(QString procRoot)
 {
 }
 
-FileStore::ReadResult LinuxFileStore::read(const QString &path, std::string &content) const
+FileStore::ReadResult LinuxFileStore::read(const QByteArray &path, std::string &content) const
 {
-    if (!path.startsWith(QLatin1Char('/')))
+    if (!path.startsWith('/'))
         return ReadResult::Missing;
     // Opened without blocking, a pipe under the name can never hold the program up.
-    const Descriptor file(
-        ::open(encodedPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (!file.isOpen())
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Unusable;
     return readRegularFile(file.get(), content);
 }
 
 ReplacementStart LinuxFileStore::beginReplacement(
-    const QString &path, std::chrono::milliseconds lockWait) const
+    const QByteArray &path, std::chrono::milliseconds lockWait) const
 {
     ReplacementStart start;
-    if (!path.startsWith(QLatin1Char('/')))
+    if (!path.startsWith('/'))
         return start;
     auto replacement = std::make_unique<LinuxReplacement>(*this, m_unnamedTemporaries);
-    const QFileInfo info(path);
-    const std::string folderPath = encodedPath(info.absolutePath());
-    if (!makeFolders(folderPath))
+    const auto [folderPath, name] = splitPath(path);
+    if (!replacement->madeFolders.make(folderPath))
         return start;
-    replacement->folder = openFolder(folderPath);
-    if (!replacement->folder.isOpen())
+    Target &target = replacement->target;
+    target.folder = openFolder(folderPath);
+    if (!target.folder.isOpen())
         return start;
-    const FolderLockResult lock = lockFolder(replacement->folder.get(), lockWait);
-    if (lock == FolderLockResult::Busy) {
-        struct stat folder = {};
-        start.folderBusy = true;
-        if (fstat(replacement->folder.get(), &folder) == 0)
-            start.lockHolder = lockHolder(m_procRoot, folder.st_dev, folder.st_ino);
+    replacement->lock = SaveLock::take(target.folder.get(), name, lockWait);
+    switch (replacement->lock.result()) {
+    case SaveLock::Result::Busy:
+        start.lockBusy = true;
+        start.lockHolder
+            = lockHolder(m_procRoot, replacement->lock.device(), replacement->lock.inode());
         return start;
+    case SaveLock::Result::Refused:
+        return start;
+    case SaveLock::Result::Locked:
+    case SaveLock::Result::Unsupported:
+        break;
     }
-
-    replacement->path = encodedPath(path);
-    replacement->targetName = encodedPath(info.fileName());
-    struct stat entry = {};
-    if (fstatat(
-            replacement->folder.get(), replacement->targetName.c_str(), &entry, AT_SYMLINK_NOFOLLOW)
-        == 0) {
-        if (S_ISLNK(entry.st_mode)) {
-            if (!replacement->followLink())
-                return start;
-        } else if (S_ISREG(entry.st_mode)) {
-            replacement->replaced = entry;
-        } else {
-            return start;
-        }
-        if (!replacement->readReplaced())
-            return start;
-    } else if (errno != ENOENT) {
+    if (!findTarget(path.toStdString(), name, target)
+        || (target.file && !replacement->readReplaced()))
         return start;
-    }
-    // Without the lock another save may be under way, and its temporary is not stale. A folder
-    // a link leads to may be another Kestra's own: it is cleaned only when it is free as well.
-    const bool alone = lock == FolderLockResult::Locked
-        && (!replacement->linkedFolder.isOpen()
-            || flock(replacement->linkedFolder.get(), LOCK_EX | LOCK_NB) == 0);
-    if (alone)
-        removeStaleTemporaries(replacement->targetFolder(), replacement->targetName);
+    // Without the lock another save may be under way, and its temporary is not stale.
+    if (replacement->lock.result() == SaveLock::Result::Locked)
+        removeStaleTemporaries(target);
     start.replacement = std::move(replacement);
     return start;
+}
+
+void LinuxFileStore::removeLeftovers(const QByteArray &path) const
+{
+    if (!path.startsWith('/'))
+        return;
+    const auto [folderPath, name] = splitPath(path);
+    Target target;
+    target.folder = openFolder(folderPath);
+    // Nothing is written where nothing was left: most starts only read the folder.
+    struct stat lockFile = {};
+    if (!target.folder.isOpen() || !findTarget(path.toStdString(), name, target)
+        || (temporaryNames(target.targetFolder(), target.name).empty()
+            && fstatat(target.folder.get(), SaveLock::lockFileName(name).c_str(), &lockFile,
+                   AT_SYMLINK_NOFOLLOW)
+                != 0))
+        return;
+    // A program saving now holds the lock; its temporary is not stale. Taking the lock and
+    // letting it go removes a lock file that a killed save left.
+    const SaveLock lock = SaveLock::take(target.folder.get(), name, {});
+    if (lock.result() == SaveLock::Result::Locked)
+        removeStaleTemporaries(target);
 }
 
 bool LinuxFileStore::isTemporaryName(std::string_view name, std::string_view target)

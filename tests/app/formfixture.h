@@ -15,6 +15,7 @@
 #include "platform/inifile.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,7 +47,7 @@ public:
         services.resources = &resources;
         services.processor = &processor;
         services.files = fileStore;
-        services.settingsFile = settingsFile();
+        services.settingsFile = QFile::encodeName(settingsFile());
         services.dice = dice.get();
         form = std::make_unique<TForm1>(services);
         return *form;
@@ -95,7 +96,7 @@ public:
 
     // A settings file of the test's own, in a folder removed with the fixture.
     QString settingsFile() const { return m_folder.filePath(QStringLiteral("Kestra.ini")); }
-    IniFile settings() const { return IniFile(settingsFile(), *fileStore); }
+    IniFile settings() const { return IniFile(QFile::encodeName(settingsFile()), *fileStore); }
 
     FakeClock clock;
     FakeDos dos;

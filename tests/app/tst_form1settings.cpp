@@ -24,6 +24,8 @@ private Q_SLOTS:
     void fileWithoutSoundCalendarWidthIsIgnored_data();
     void fileWithoutSoundCalendarWidthIsIgnored();
     void missingKeysApplyTheDefaults();
+    void faceNameIsWrittenBackByteForByte_data();
+    void faceNameIsWrittenBackByteForByte();
     void fontSizeIsAppliedAndWrittenBackUnchanged_data();
     void fontSizeIsAppliedAndWrittenBackUnchanged();
     void pieColorFollowsTheWindowUntilItsOwnIsApplied();
@@ -161,6 +163,43 @@ void TestForm1Settings::missingKeysApplyTheDefaults()
     QCOMPARE(fixture.caption("SpeedButton1"), QString());
     QVERIFY(fixture.form->width() >= 1 && fixture.form->height() >= 1);
     QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestForm1Settings::faceNameIsWrittenBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("nameLine");
+    QTest::addColumn<QString>("family");
+
+    QTest::newRow("Latin-1, as the original program wrote it")
+        << QByteArray("Name=\xC4rial\n") << QStringLiteral("\u00C4rial");
+    QTest::newRow("UTF-8") << QByteArray("Name=D\xC3\xA9j\xC3\xA0 Vu\n")
+                           << QStringLiteral("D\u00E9j\u00E0 Vu");
+    QTest::newRow("not UTF-8 after a UTF-8 character")
+        << QByteArray("Name=\xC3\xA9t\xE9\n") << QStringLiteral("\u00C3\u00A9t\u00E9");
+    QTest::newRow("quoted, with outer blanks")
+        << QByteArray("Name=\" Sans \"\n") << QStringLiteral(" Sans ");
+}
+
+// A face the user never changed is written back as the file had it; a new one as UTF-8.
+void TestForm1Settings::faceNameIsWrittenBackByteForByte()
+{
+    QFETCH(QByteArray, nameLine);
+    QFETCH(QString, family);
+    FormFixture fixture;
+    const QByteArray before = "[Cal]\nWidth=249\n[Font]\n" + nameLine;
+    writeFile(fixture.settingsFile(), before);
+    fixture.createAndActivate();
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QCOMPARE(calendar->font().family(), family);
+    fixture.form->SaveSettings();
+    QVERIFY(readFile(fixture.settingsFile()).contains("\n" + nameLine));
+
+    QFont font = calendar->font();
+    font.setFamily(QStringLiteral("\u00C9l\u00E9gante"));
+    calendar->setFont(font);
+    fixture.form->SaveSettings();
+    QCOMPARE(fixture.settings().readText("Font", "Name", "Error"),
+        std::string("\xC3\x89l\xC3\xA9gante"));
 }
 
 void TestForm1Settings::fontSizeIsAppliedAndWrittenBackUnchanged_data()
@@ -376,7 +415,7 @@ void TestForm1Settings::failedSaveKeepsTheFileByteForByte()
 }
 
 // Every key comes from one reading of the file: another program replacing it between two reads
-// would otherwise mix keys of two files.
+// would otherwise mix keys of two files. What saves killed part-way left beside it goes first.
 void TestForm1Settings::applyReadsTheFileOnce()
 {
     FormFixture fixture;
@@ -386,11 +425,13 @@ void TestForm1Settings::applyReadsTheFileOnce()
         "[Font]\nName=Liberation Serif\nSize=12\nColor=255\n[Pie]\nBackColor=0\nColor=255\n");
     fixture.createAndActivate();
     QCOMPARE(fixture.files.reads, 1);
+    QCOMPARE(fixture.files.leftoversRemoved,
+        std::vector<QByteArray> {QFile::encodeName(fixture.settingsFile())});
     QCOMPARE(fixture.form->state().LanguageOffset, 24);
     QCOMPARE(fixture.control("Calendar1")->size(), QSize(240, 150));
 }
 
-// Another program holds the settings folder's lock: the close does not sit waiting for it, the
+// Another program holds the settings file's lock: the close does not sit waiting for it, the
 // window goes on answering, and once the lock is free the close saves and ends.
 void TestForm1Settings::closeWaitsForABusyFolderAndAnswersMeanwhile()
 {
@@ -421,7 +462,7 @@ void TestForm1Settings::closeGivesUpOnAFolderThatStaysBusy()
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.errorBoxes.isEmpty(), 15000);
     QCOMPARE(fixture.errorBoxes,
         QStringList {QStringLiteral("Kestra v1.1: Unable to write to Kestra.ini while process 4242 "
-                                    "(kestra) holds the lock on its folder.")});
+                                    "(kestra) holds its lock.")});
     QVERIFY(form.isVisible());
     QVERIFY(!QFile::exists(fixture.settingsFile()));
     // The retries are over; a later close starts afresh.

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-// Files on the disk through the toolkit alone, counting what is asked of them, with a folder lock
-// that a test holds for another program.
+// Files on the disk through the toolkit alone, counting what is asked of them, with a lock that a
+// test holds for another program.
 class FakeFileStore : public FileStore
 {
 public:
-    ReadResult read(const QString &path, std::string &content) const override
+    ReadResult read(const QByteArray &path, std::string &content) const override
     {
         ++reads;
-        const QFileInfo info(path);
+        const QFileInfo info(QFile::decodeName(path));
         if (!info.exists())
             return ReadResult::Missing;
-        QFile file(path);
+        QFile file(info.filePath());
         if (!info.isFile() || !file.open(QIODevice::ReadOnly))
             return ReadResult::Unusable;
         content = file.readAll().toStdString();
@@ -32,32 +32,39 @@ public:
     }
 
     ReplacementStart beginReplacement(
-        const QString &path, std::chrono::milliseconds lockWait) const override
+        const QByteArray &path, std::chrono::milliseconds lockWait) const override
     {
         ++replacementsBegun;
         lockWaits.push_back(lockWait);
         ReplacementStart start;
         if (lockHeldBy) {
-            start.folderBusy = true;
+            start.lockBusy = true;
             start.lockHolder = *lockHeldBy;
             return start;
         }
-        const QFileInfo info(path);
+        const QFileInfo info(QFile::decodeName(path));
         std::string content;
         if (!QDir().mkpath(info.absolutePath())
             || (info.exists() && read(path, content) != ReadResult::Read))
             return start;
-        start.replacement = std::make_unique<Replacement>(*this, path, std::move(content));
+        start.replacement
+            = std::make_unique<Replacement>(*this, info.filePath(), std::move(content));
         return start;
     }
 
-    // Who holds the folders' lock, as the error names them; none while it is free.
+    void removeLeftovers(const QByteArray &path) const override
+    {
+        leftoversRemoved.push_back(path);
+    }
+
+    // Who holds the files' lock, as the error names them; none while it is free.
     std::optional<std::string> lockHeldBy;
 
     mutable int reads = 0;
     mutable int replacementsBegun = 0;
     mutable int commits = 0;
     mutable std::vector<std::chrono::milliseconds> lockWaits;
+    mutable std::vector<QByteArray> leftoversRemoved;
 
 private:
     class Replacement : public FileReplacement

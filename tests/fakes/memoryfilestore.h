@@ -10,14 +10,17 @@
 #include <utility>
 
 // Settings files held in memory by path, for runs that read and replace a file thousands of times
-// a second: no folder, no lock, and every replacement is granted.
+// a second: no folder, no lock, no leftovers, and every replacement is granted.
 class MemoryFileStore : public FileStore
 {
 public:
-    void put(const QString &path, std::string content) { m_files.insert(path, std::move(content)); }
-    std::string contentOf(const QString &path) const { return m_files.value(path); }
+    void put(const QByteArray &path, std::string content)
+    {
+        m_files.insert(path, std::move(content));
+    }
+    std::string contentOf(const QByteArray &path) const { return m_files.value(path); }
 
-    ReadResult read(const QString &path, std::string &content) const override
+    ReadResult read(const QByteArray &path, std::string &content) const override
     {
         const auto found = m_files.constFind(path);
         if (found == m_files.cend())
@@ -26,7 +29,9 @@ public:
         return ReadResult::Read;
     }
 
-    ReplacementStart beginReplacement(const QString &path, LockWait) const override
+    void removeLeftovers(const QByteArray &) const override { }
+
+    ReplacementStart beginReplacement(const QByteArray &path, LockWait) const override
     {
         ReplacementStart start;
         start.replacement = std::make_unique<Replacement>(m_files, path);
@@ -37,7 +42,7 @@ private:
     class Replacement : public FileReplacement
     {
     public:
-        Replacement(QHash<QString, std::string> &files, QString path)
+        Replacement(QHash<QByteArray, std::string> &files, QByteArray path)
             : m_files(files)
             , m_path(std::move(path))
             , m_content(files.value(m_path))
@@ -51,11 +56,11 @@ private:
         }
 
     private:
-        QHash<QString, std::string> &m_files;
-        QString m_path;
+        QHash<QByteArray, std::string> &m_files;
+        QByteArray m_path;
         std::string m_content;
     };
 
     // Replacements change the files of a store that is otherwise only read.
-    mutable QHash<QString, std::string> m_files;
+    mutable QHash<QByteArray, std::string> m_files;
 };

@@ -42,11 +42,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
-    // The message of the error a write raises, or an empty text when it succeeds.
-    static QString writeError(IniFile &file)
+    // The message of the error a write of the calendar width raises, or an empty text when it
+    // succeeds.
+    static QString writeError(IniFile file, std::int32_t width = 249)
     {
         try {
-            file.writeInteger("Cal", "Width", 249);
+            file.writeInteger("Cal", "Width", width);
         } catch (const KestraError &error) {
             return QString::fromStdString(error.what());
         }
@@ -55,7 +56,7 @@ protected:
 
     static std::string bytes(const QByteArray &data) { return data.toStdString(); }
 
-    IniFile iniFile(const QString &path) const { return IniFile(path, m_store); }
+    IniFile iniFile(const QString &path) const { return IniFile(QFile::encodeName(path), m_store); }
 
     LinuxFileStore m_store;
     std::unique_ptr<QTemporaryDir> m_dir;

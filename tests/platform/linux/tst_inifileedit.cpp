@@ -15,7 +15,7 @@ class TestIniFileEdit : public IniFileFixture
 private Q_SLOTS:
     void editWritesOnceAtCommit();
     void droppedEditLeavesTheFile();
-    void editLocksTheFolder();
+    void editHoldsTheFileLock();
     void secondEditWaitsForTheFirst();
 };
 
@@ -58,20 +58,21 @@ void TestIniFileEdit::droppedEditLeavesTheFile()
     QCOMPARE(iniFile(name).readInteger("Cal", "Width", -1), 9);
 }
 
-void TestIniFileEdit::editLocksTheFolder()
+// The edit holds the lock of its file from its beginning to its commit, and leaves no lock file.
+void TestIniFileEdit::editHoldsTheFileLock()
 {
     const QString name = makeFile("[Cal]\nWidth=5\n");
-    const int folder = open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(folder >= 0);
-    {
-        IniFileEdit edit {iniFile(name)};
-        QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), -1);
-        QCOMPARE(errno, EWOULDBLOCK);
-        edit.commit();
-        QCOMPARE(flock(folder, LOCK_EX | LOCK_NB), 0);
-        flock(folder, LOCK_UN);
-    }
-    close(folder);
+    IniFileEdit edit {iniFile(name)};
+    const int lock = open(QFile::encodeName(path(QStringLiteral(".Kestra.ini.lock"))).constData(),
+        O_RDONLY | O_CLOEXEC);
+    QVERIFY(lock >= 0);
+    const int locked = flock(lock, LOCK_EX | LOCK_NB);
+    const int error = errno;
+    close(lock);
+    QCOMPARE(locked, -1);
+    QCOMPARE(error, EWOULDBLOCK);
+    edit.commit();
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {"Kestra.ini"});
 }
 
 // Two programs saving at once: the second edit begins once the first has replaced the file, and

@@ -1,8 +1,13 @@
 #include "inifilefixture.h"
 
+#include "platform/filestore.h"
+
 #include <QRandomGenerator>
 
 #include <limits>
+#include <tuple>
+
+#include <sys/stat.h>
 
 class TestIniFileReading : public IniFileFixture
 {
@@ -17,6 +22,7 @@ private Q_SLOTS:
     void missingFileGivesDefaults();
     void untrustedContentGivesDefaults_data();
     void untrustedContentGivesDefaults();
+    void oversizedFileIsLeftAlone_data();
     void oversizedFileIsLeftAlone();
 };
 
@@ -105,6 +111,13 @@ void TestIniFileReading::readText_data()
     QTest::newRow("bytes outside ASCII kept")
         << QByteArray("[Font]\nName=M\x84rz \xC3\xA9\n") << QByteArray("M\x84rz \xC3\xA9");
     QTest::newRow("NUL in value") << QByteArray("[Font]\nName=A\0B\n", 15) << QByteArray("A\0B", 3);
+    const QByteArray utf16
+        = QByteArray("[\0F\0o\0n\0t\0]\0\r\0\n\0N\0a\0m\0e\0=\0\xE9\0\r\0\n\0", 32);
+    QTest::newRow("UTF-16 little-endian") << "\xFF\xFE" + utf16 << QByteArray("\xC3\xA9");
+    QTest::newRow("UTF-16 big-endian")
+        << QByteArray("\xFE\xFF\0", 3) + utf16.chopped(1) << QByteArray("\xC3\xA9");
+    QTest::newRow("UTF-16 with an odd byte") << "\xFF\xFE" + utf16 + 'x' << fallback;
+    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0", 4) + utf16 << fallback;
 }
 
 void TestIniFileReading::readText()
@@ -139,11 +152,14 @@ void TestIniFileReading::untrustedContentGivesDefaults_data()
     QTest::newRow("random bytes") << noise;
     QTest::newRow("NUL bytes") << QByteArray(4096, '\0');
     QTest::newRow("empty") << QByteArray();
-    QTest::newRow("10 MB in one line") << QByteArray(10 * 1024 * 1024, 'W');
+    // As large as a settings file may be, with room for the key the test writes.
+    const qsizetype largest = qsizetype(FileStore::MaximumSize) - 64;
+    QTest::newRow("the largest file in one line") << QByteArray(largest, 'W');
     QByteArray lines;
-    while (lines.size() < 10 * 1024 * 1024)
-        lines += "[Font]\nName=\n[Cal\nWidth=5\n=\n[]\n\r\n";
-    QTest::newRow("10 MB of near misses") << lines;
+    const QByteArray nearMisses = "[Font]\nName=\n[Cal\nWidth=5\n=\n[]\n\r\n";
+    while (lines.size() + nearMisses.size() <= largest)
+        lines += nearMisses;
+    QTest::newRow("the largest file of near misses") << lines;
 }
 
 void TestIniFileReading::untrustedContentGivesDefaults()
@@ -166,14 +182,55 @@ void TestIniFileReading::untrustedContentGivesDefaults()
     QCOMPARE(file.readInteger("Cal", "Width", -1), 249);
 }
 
+void TestIniFileReading::oversizedFileIsLeftAlone_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<bool>("saved");
+
+    const auto largest = qint64(FileStore::MaximumSize);
+    QTest::newRow("the largest") << largest << 5 << QByteArray("7") << true;
+    QTest::newRow("one byte more") << largest + 1 << -1 << QByteArray("7") << false;
+    QTest::newRow("63 MiB") << qint64(63) * 1024 * 1024 << -1 << QByteArray("7") << false;
+    // Kestra never writes what it would not read at its next start.
+    QTest::newRow("a save that would pass the largest")
+        << largest - 1 << 5 << QByteArray("249") << false;
+}
+
+// A sound calendar width and then nothing but line breaks: far larger than a settings file, it
+// is not read and never replaced.
 void TestIniFileReading::oversizedFileIsLeftAlone()
 {
-    const QString name = makeFile("[Cal]\nWidth=5\n");
-    QVERIFY(QFile::resize(name, qint64(65) * 1024 * 1024)); // sparse, costs no disk
+    QFETCH(qint64, size);
+    QFETCH(int, width);
+    QFETCH(QByteArray, written);
+    QFETCH(bool, saved);
+    QByteArray content = "[Cal]\nWidth=5\n";
+    content += QByteArray(qMin(size, qint64(FileStore::MaximumSize) + 1) - content.size(), '\n');
+    const QString name = makeFile(content);
+    QVERIFY(QFile::resize(name, size)); // the rest sparse, costing no disk
+    const auto identity = [&name] {
+        struct stat status = {};
+        stat(QFile::encodeName(name).constData(), &status);
+        return std::tuple(
+            status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec);
+    };
+    const auto before = identity();
+
     IniFile file = iniFile(name);
-    QCOMPARE(file.readInteger("Cal", "Width", -1), -1);
-    QCOMPARE(writeError(file), QStringLiteral("Unable to write to Kestra.ini"));
-    QCOMPARE(QFileInfo(name).size(), qint64(65) * 1024 * 1024);
+    QCOMPARE(file.readInteger("Cal", "Width", -1), width);
+    QString error;
+    try {
+        file.writeText("Cal", "Width", bytes(written));
+    } catch (const KestraError &refused) {
+        error = QString::fromStdString(refused.what());
+    }
+    QCOMPARE(error.isEmpty(), saved);
+    if (saved)
+        QCOMPARE(file.readInteger("Cal", "Width", -1), written.toInt());
+    else
+        QVERIFY(identity() == before);
 }
 
 QTEST_GUILESS_MAIN(TestIniFileReading)

@@ -3,6 +3,7 @@
 #include "platform/filesizelimit.h"
 
 #include <QDir>
+#include <QStringEncoder>
 
 #include <limits>
 #include <sys/stat.h>
@@ -15,6 +16,8 @@ class TestIniFileWriting : public IniFileFixture
 private Q_SLOTS:
     void write_data();
     void write();
+    void writtenBackInItsOwnEncoding_data();
+    void writtenBackInItsOwnEncoding();
     void writtenValuesReadBack_data();
     void writtenValuesReadBack();
     void writeCreatesFileAndFolder();
@@ -127,6 +130,59 @@ void TestIniFileWriting::write()
     IniFile file = iniFile(makeFile(before));
     file.writeText(bytes(section), bytes(key), bytes(value));
     QCOMPARE(contents(path()), after);
+}
+
+namespace {
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding);
+    const QByteArray mark = encoding == QStringConverter::Utf16BE ? "\xFE\xFF" : "\xFF\xFE";
+    return mark + QByteArray(encoder(text));
+}
+
+} // namespace
+
+void TestIniFileWriting::writtenBackInItsOwnEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    const QString text = QStringLiteral("; \u00FCn\u00EFcode\r\n[Cal]\r\nWidth=5\r\n");
+    const QString written
+        = QStringLiteral("; \u00FCn\u00EFcode\r\n[Cal]\r\nWidth=7\r\nLang=12\r\n");
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        const char *name
+            = encoding == QStringConverter::Utf16LE ? "UTF-16 little-endian" : "UTF-16 big-endian";
+        QTest::newRow(name) << utf16(text, encoding) << utf16(written, encoding);
+    }
+    // What cannot be read as text is never rewritten.
+    const QByteArray little = utf16(text, QStringConverter::Utf16LE);
+    QTest::newRow("UTF-16 with an odd byte") << little + 'x' << QByteArray();
+    QTest::newRow("UTF-16 with a lone surrogate")
+        << little + QByteArray("\0\xD8", 2) << QByteArray();
+    QTest::newRow("UTF-32 little-endian")
+        << QByteArray("\xFF\xFE\0\0[\0\0\0C\0\0\0]\0\0\0", 16) << QByteArray();
+    QTest::newRow("UTF-32 big-endian")
+        << QByteArray("\0\0\xFE\xFF\0\0\0[\0\0\0C\0\0\0]", 16) << QByteArray();
+}
+
+void TestIniFileWriting::writtenBackInItsOwnEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QString name = makeFile(before);
+    QString error;
+    try {
+        IniFileEdit edit(iniFile(name));
+        edit.writeInteger("Cal", "Width", 7);
+        edit.writeInteger("Cal", "Lang", 12);
+        edit.commit();
+    } catch (const KestraError &refused) {
+        error = QString::fromStdString(refused.what());
+    }
+    QCOMPARE(error, after.isEmpty() ? QStringLiteral("Unable to write to Kestra.ini") : QString());
+    QCOMPARE(contents(name), after.isEmpty() ? before : after);
 }
 
 void TestIniFileWriting::writtenValuesReadBack_data()

@@ -1,15 +1,25 @@
 #include "inifilefixture.h"
 
-#include "platform/linux/folderlock.h"
+#include "platform/linux/savelock.h"
+
+#include "platform/filesizelimit.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <climits>
 #include <csignal>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -18,8 +28,79 @@
 using Stage = LinuxFileStore::Stage;
 Q_DECLARE_METATYPE(LinuxFileStore::Stage)
 
-// How the Linux file store replaces a file: what a killed save leaves, what it cleans up after
-// one, the folders it makes, the attributes it keeps and the lock it waits for.
+namespace {
+
+// A FAT image mounted through FUSE (fusefat) for as long as it lives: a file system that keeps a
+// mode of its own, answers chmod with ENOSYS and has no unnamed files. It cannot always be had:
+// the tools may be missing, or FUSE not open to this user; skipReason then says why.
+class FatThroughFuse
+{
+public:
+    FatThroughFuse(const QString &image, const QString &mountPoint)
+        : m_mountPoint(mountPoint)
+    {
+        const QStringList systemFolders = {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
+        const QString makeFat
+            = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat")).isEmpty()
+            ? QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), systemFolders)
+            : QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"));
+        if (makeFat.isEmpty()) {
+            skipReason = QStringLiteral("mkfs.vfat is missing (Debian package dosfstools)");
+            return;
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("fusefat")).isEmpty()) {
+            skipReason = QStringLiteral("fusefat is missing (Debian package fusefat)");
+            return;
+        }
+        QFile file(image);
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(4 * 1024 * 1024)
+            || QProcess::execute(makeFat, {image}) != 0 || !QDir().mkpath(mountPoint)) {
+            skipReason = QStringLiteral("no FAT image could be made");
+            return;
+        }
+        QProcess fusefat;
+        fusefat.start(QStringLiteral("fusefat"),
+            {QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint});
+        if (!fusefat.waitForFinished(10000) || fusefat.exitCode() != 0 || !isMounted()) {
+            skipReason = QStringLiteral("FUSE is not open to this user: fusefat could not mount");
+            return;
+        }
+        m_mounted = true;
+    }
+    ~FatThroughFuse()
+    {
+        if (!m_mounted)
+            return;
+        for (const char *program : {"fusermount3", "fusermount"}) {
+            if (QProcess::execute(
+                    QString::fromLatin1(program), {QStringLiteral("-u"), m_mountPoint})
+                == 0)
+                return;
+        }
+        umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
+    }
+    FatThroughFuse(const FatThroughFuse &) = delete;
+    FatThroughFuse &operator=(const FatThroughFuse &) = delete;
+
+    QString skipReason;
+
+private:
+    bool isMounted() const
+    {
+        struct statfs status = {};
+        return statfs(QFile::encodeName(m_mountPoint).constData(), &status) == 0
+            && status.f_type == FUSE_SUPER_MAGIC;
+    }
+
+    QString m_mountPoint;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+// How the Linux file store replaces a file: what a killed save leaves, what the next start and
+// save clean up after one, the folders it makes, the attributes it keeps and the lock it waits
+// for.
 class TestLinuxFileStore : public IniFileFixture
 {
     Q_OBJECT
@@ -31,8 +112,13 @@ private Q_SLOTS:
     void linkedFolderIsCleanedOnlyWhenFree();
     void foldersAreMadeForTheUserAlone();
     void replacedFileKeepsItsAttributes();
+    void savesOnAFileSystemWithoutChmodOrUnnamedFiles();
     void inheritedAccessListIsNotAdded();
-    void busyFolderNamesWhoHoldsIt();
+    void busyLockNamesWhoHoldsIt();
+    void othersCannotHoldTheLock();
+    void fileSizeLimitFailsTheSave();
+    void failedSaveRemovesTheFoldersItMade_data();
+    void failedSaveRemovesTheFoldersItMade();
     void lockHolder_data();
     void lockHolder();
 
@@ -70,7 +156,8 @@ void TestLinuxFileStore::killedSaveLeavesOldOrNewFile_data()
 }
 
 // The program killed at a moment of its save: the file is the old one or the new one, never a
-// mix, and whatever the save left behind is gone after the next save.
+// mix. The save leaves its lock's file and, where its temporary had a name, the temporary; the
+// next start removes both without touching the file, and the next save leaves nothing either.
 void TestLinuxFileStore::killedSaveLeavesOldOrNewFile()
 {
     QFETCH(bool, unnamed);
@@ -103,9 +190,16 @@ void TestLinuxFileStore::killedSaveLeavesOldOrNewFile()
 
     const QByteArray after = "; mine\n[Cal]\nWidth=7\nLang=12\n";
     QCOMPARE(contents(name), replaced ? after : before);
-    QCOMPARE(entries().size(), leftover ? 2 : 1);
+    QCOMPARE(entries().size(), leftover ? 3 : 2);
     QVERIFY(entries().contains(QStringLiteral("Kestra.ini")));
+    QVERIFY(entries().contains(QStringLiteral(".Kestra.ini.lock")));
 
+    m_store.removeLeftovers(QFile::encodeName(name));
+    QCOMPARE(entries(), QStringList {"Kestra.ini"});
+    QCOMPARE(contents(name), replaced ? after : before);
+
+    if (leftover)
+        makeFile("left by another killed save", QStringLiteral(".Kestra.ini.kestra-a1B2c3"));
     m_store.setUnnamedTemporaries(true);
     iniFile(name).writeInteger("Cal", "Height", 9);
     QCOMPARE(entries(), QStringList {"Kestra.ini"});
@@ -152,7 +246,7 @@ void TestLinuxFileStore::onlyOwnStaleTemporariesAreRemoved()
 }
 
 // The folder a link leads to may be where another Kestra keeps its own settings: while that one
-// holds the folder's lock, its temporaries are not stale.
+// holds its file's lock, its temporaries are not stale.
 void TestLinuxFileStore::linkedFolderIsCleanedOnlyWhenFree()
 {
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("dotfiles")));
@@ -163,13 +257,16 @@ void TestLinuxFileStore::linkedFolderIsCleanedOnlyWhenFree()
     const QString link = path(QStringLiteral("config/Kestra.ini"));
     QVERIFY(QFile::link(target, link));
 
-    const int folder = open(QFile::encodeName(path(QStringLiteral("dotfiles"))).constData(),
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QVERIFY(folder >= 0);
-    QCOMPARE(flock(folder, LOCK_EX), 0);
+    // Held as the other Kestra holds it while it saves.
+    const int lock = open(QFile::encodeName(path(QStringLiteral("dotfiles/.Kestra.ini.lock"))),
+        O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(lock >= 0);
+    QCOMPARE(flock(lock, LOCK_EX), 0);
     iniFile(link).writeInteger("Cal", "Width", 7);
     QVERIFY(QFile::exists(temporary));
-    close(folder);
+    m_store.removeLeftovers(QFile::encodeName(link));
+    QVERIFY(QFile::exists(temporary));
+    close(lock);
 
     iniFile(link).writeInteger("Cal", "Width", 8);
     QVERIFY(!QFile::exists(temporary));
@@ -224,6 +321,43 @@ void TestLinuxFileStore::replacedFileKeepsItsAttributes()
     QCOMPARE(contents(name), QByteArray("[Cal]\nWidth=7\n"));
 }
 
+// FAT through FUSE: a save over the file that is there needs no chmod, which the file system
+// refuses; and a save killed while it writes its temporary, which has a name from the start, leaves
+// it only until the next start.
+void TestLinuxFileStore::savesOnAFileSystemWithoutChmodOrUnnamedFiles()
+{
+    const QString mountPoint = path(QStringLiteral("fat"));
+    const FatThroughFuse fat(path(QStringLiteral("fat.img")), mountPoint);
+    if (!fat.skipReason.isEmpty())
+        QSKIP(qPrintable(fat.skipReason));
+    const QString name = mountPoint + QStringLiteral("/Kestra.ini");
+    for (const int width : {5, 7, 9})
+        QCOMPARE(writeError(iniFile(name), width), QString());
+    QCOMPARE(iniFile(name).readInteger("Cal", "Width", -1), 9);
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        m_store.onStage = [](Stage reached) {
+            if (reached == Stage::TemporaryWritten)
+                std::raise(SIGKILL);
+        };
+        writeError(iniFile(name), 11);
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const auto listing = [&mountPoint] {
+        return QDir(mountPoint).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QCOMPARE(listing().size(), 3);
+
+    m_store.removeLeftovers(QFile::encodeName(name));
+    QCOMPARE(listing(), QStringList {"Kestra.ini"});
+    QCOMPARE(iniFile(name).readInteger("Cal", "Width", -1), 9);
+}
+
 // A folder's default list reaches new files; a file that had no list of its own gets none.
 void TestLinuxFileStore::inheritedAccessListIsNotAdded()
 {
@@ -241,9 +375,9 @@ void TestLinuxFileStore::inheritedAccessListIsNotAdded()
     QCOMPARE(contents(name), QByteArray("[Cal]\nWidth=7\n"));
 }
 
-// Another program holds the folder's lock past the wait: the error names it, and the file is as
-// it was.
-void TestLinuxFileStore::busyFolderNamesWhoHoldsIt()
+// Another program holds the file's lock past the wait: the error names it, and the file is as it
+// was.
+void TestLinuxFileStore::busyLockNamesWhoHoldsIt()
 {
     const QByteArray before = "[Cal]\nWidth=5\n";
     const QString name = makeFile(before);
@@ -255,8 +389,8 @@ void TestLinuxFileStore::busyFolderNamesWhoHoldsIt()
     QVERIFY(child >= 0);
     if (child == 0) {
         const int folder = open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY);
-        flock(folder, LOCK_EX);
-        const char done = 1;
+        const SaveLock lock = SaveLock::take(folder, "Kestra.ini", std::chrono::seconds(5));
+        const char done = lock.result() == SaveLock::Result::Locked ? 1 : 0;
         [[maybe_unused]] const auto sent = ::write(ready[1], &done, 1);
         char ignored = 0;
         [[maybe_unused]] const auto read = ::read(release[0], &ignored, 1);
@@ -264,6 +398,7 @@ void TestLinuxFileStore::busyFolderNamesWhoHoldsIt()
     }
     char done = 0;
     QCOMPARE(::read(ready[0], &done, 1), ssize_t(1));
+    QCOMPARE(done, char(1));
 
     QString message;
     try {
@@ -281,14 +416,115 @@ void TestLinuxFileStore::busyFolderNamesWhoHoldsIt()
     for (const int end : {ready[0], ready[1], release[0], release[1]})
         close(end);
     QCOMPARE(message,
-        QStringLiteral("Unable to write to Kestra.ini while process %1 (%2) holds the lock on its "
-                       "folder")
+        QStringLiteral("Unable to write to Kestra.ini while process %1 (%2) holds its lock")
             .arg(child)
             .arg(program));
     QCOMPARE(contents(name), before);
-    // Free again, the folder takes the save.
+    // Free again, the file takes the save.
     iniFile(name).writeInteger("Cal", "Width", 7);
     QCOMPARE(contents(name), QByteArray("[Cal]\nWidth=7\n"));
+    QCOMPARE(entries(), QStringList {"Kestra.ini"});
+}
+
+// Any user who may read the folder (0755, as ~/.config often is) can lock the folder itself: the
+// save does not wait for that. The lock it does wait for is on a file that only its user can
+// open.
+void TestLinuxFileStore::othersCannotHoldTheLock()
+{
+    const QString name = makeFile("[Cal]\nWidth=5\n");
+    QCOMPARE(chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    const int folder = open(QFile::encodeName(m_dir->path()).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(folder >= 0);
+    QCOMPARE(flock(folder, LOCK_EX), 0);
+    {
+        IniFileEdit edit(iniFile(name), std::chrono::milliseconds(100));
+        const QByteArray lockFile = QFile::encodeName(path(QStringLiteral(".Kestra.ini.lock")));
+        struct stat status = {};
+        QCOMPARE(lstat(lockFile.constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        QCOMPARE(status.st_uid, geteuid());
+        if (geteuid() == 0) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0)
+                    _exit(2);
+                const int file = open(lockFile.constData(), O_RDONLY | O_NONBLOCK);
+                _exit(file < 0 && errno == EACCES ? 0 : 1);
+            }
+            int exit = 0;
+            QCOMPARE(waitpid(child, &exit, 0), child);
+            QVERIFY(WIFEXITED(exit));
+            QCOMPARE(WEXITSTATUS(exit), 0);
+        }
+        edit.writeInteger("Cal", "Width", 7);
+        edit.commit();
+    }
+    close(folder);
+    QCOMPARE(contents(name), QByteArray("[Cal]\nWidth=7\n"));
+    QCOMPARE(entries(), QStringList {"Kestra.ini"});
+}
+
+// Past the process's file-size limit the save fails as on a full disk and the program goes on,
+// although SIGXFSZ, left to itself, would end it.
+void TestLinuxFileStore::fileSizeLimitFailsTheSave()
+{
+    const QByteArray before = "[Cal]\nWidth=5\n";
+    const QString name = makeFile(before);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit = {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            iniFile(name).writeText("Font", "Name", "Liberation Sans Narrow");
+        } catch (const KestraError &) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 3);
+    QCOMPARE(contents(name), before);
+    QCOMPARE(entries(), QStringList {"Kestra.ini"});
+}
+
+void TestLinuxFileStore::failedSaveRemovesTheFoldersItMade_data()
+{
+    QTest::addColumn<bool>("tooLong");
+    QTest::addColumn<int>("sizeLimit");
+
+    QTest::newRow("path longer than the system takes") << true << 0;
+    QTest::newRow("file-size limit") << false << 4;
+}
+
+// A save that fails leaves no folder it made; one that was there stays.
+void TestLinuxFileStore::failedSaveRemovesTheFoldersItMade()
+{
+    QFETCH(bool, tooLong);
+    QFETCH(int, sizeLimit);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("config")));
+    QString file = QStringLiteral("config/");
+    // Every folder fits a name, but the whole path is longer than the system takes.
+    while (tooLong && path(file).size() <= PATH_MAX)
+        file += QString(200, QLatin1Char('d')) + QLatin1Char('/');
+    file += tooLong ? QStringLiteral("Kestra.ini") : QStringLiteral("kestra/Kestra.ini");
+    QString error;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit.emplace(sizeLimit);
+        IniFile settings = iniFile(path(file));
+        error = writeError(settings);
+    }
+    QCOMPARE(error, QStringLiteral("Unable to write to Kestra.ini"));
+    QCOMPARE(entries(), QStringList {"config"});
+    QVERIFY(QDir(path(QStringLiteral("config"))).isEmpty());
 }
 
 void TestLinuxFileStore::lockHolder_data()
