@@ -1,4 +1,5 @@
 #include "controls/glyphicons.h"
+#include "requiredtools.h"
 
 #include <QDir>
 #include <QIcon>
@@ -20,9 +21,10 @@ private Q_SLOTS:
 void TestSvgIconEngine::initTestCase()
 {
     initWidgetResources();
-    // A QIcon made from an SVG file draws through the toolkit's engine, or not at all.
+    // A QIcon made from an SVG file draws through the toolkit's engine, or not at all. Debian 12
+    // ships the engine in libqt6svg6, which the build needs anyway.
     if (QIcon(QStringLiteral(":/icons/help.svg")).isNull())
-        QSKIP("the toolkit's SVG icon engine is not installed (Debian 13: qt6-svg-plugins)");
+        RequiredTools::skipFor("the toolkit's SVG icon engine", "qt6-svg-plugins");
 }
 
 void TestSvgIconEngine::drawsWhatTheToolkitDraws_data()
