@@ -8,10 +8,15 @@
 
 class QSvgRenderer;
 
-// An icon drawn from one SVG file by Qt SVG's renderer, linked into the program, rather than by
-// the SVG image plugin, which distributions package apart and may leave out. Each image is drawn
-// once per size, mode and state and then kept; at the sizes the glyphs were drawn in when the
-// program was built (prerenderedglyphs.h), those images are taken and the file is not read.
+// An icon drawn from one SVG file by Qt SVG's renderer, linked into the program, in place of the
+// toolkit's SVG icon engine, which is a plugin. Debian 12 ships that plugin inside libqt6svg6,
+// the library Kestra links, but Debian 13 moved it (with the SVG image plugin) to
+// qt6-svg-plugins, which Qt only recommends: without it an icon made from an SVG file is empty.
+// This engine draws the same images as the toolkit's (tst_svgiconengine), so the glyphs look
+// the same on both releases and the package needs no plugin package that Debian 12 lacks.
+// Each image is drawn once per size, mode and state and then kept; at the sizes the glyphs were
+// drawn in when the program was built (prerenderedglyphs.h), those images are taken and the file
+// is not read.
 class SvgIconEngine : public QIconEngine
 {
 public:

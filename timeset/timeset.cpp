@@ -3,9 +3,9 @@
 #include "ui_timeset.h"
 
 #include "clocknotchanged.h"
-#include "repeatedrowsmodel.h"
 
 #include "controls/glyphicons.h"
+#include "controls/repeatedrowsmodel.h"
 #include "dos/wholenumberconversion.h"
 #include "formsupport/boxcolors.h"
 #include "formsupport/handlerguard.h"

@@ -1,7 +1,7 @@
-#include "imagecolumns.h"
 #include "timedialogfixture.h"
 
-#include "timeset/bitmapbutton.h"
+#include "controls/bitmapbutton.h"
+#include "controls/imagecolumns.h"
 #include "timeset/spinedit.h"
 
 #include <QAccessible>

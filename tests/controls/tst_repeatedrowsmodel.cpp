@@ -1,4 +1,4 @@
-#include "timeset/repeatedrowsmodel.h"
+#include "controls/repeatedrowsmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

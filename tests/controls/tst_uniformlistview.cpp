@@ -1,5 +1,5 @@
-#include "timeset/repeatedrowsmodel.h"
-#include "timeset/uniformlistview.h"
+#include "controls/repeatedrowsmodel.h"
+#include "controls/uniformlistview.h"
 
 #include <QApplication>
 #include <QScrollBar>

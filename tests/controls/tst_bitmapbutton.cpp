@@ -1,6 +1,5 @@
-#include "imagecolumns.h"
-
-#include "timeset/bitmapbutton.h"
+#include "controls/bitmapbutton.h"
+#include "controls/imagecolumns.h"
 
 #include <QPainter>
 #include <QSignalSpy>
