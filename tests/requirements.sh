@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What a test that is a script needs of the machine: sourced, not run. A missing tool skips the
 # test with ctest's skip code (SKIP_RETURN_CODE in tests/CMakeLists.txt), naming the Debian
 # package that brings it; scripts/setup --tests installs them all.

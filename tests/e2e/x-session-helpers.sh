@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end runs in an X server: sourced, not run. They start an X server and a
 # window manager, start Kestra and find its window, read the window's frame and properties and
 # the settings file, and close Kestra.
@@ -21,8 +22,8 @@ wait_for() { # seconds, command...
 # at random from a range of its own and taken only when free (the server's lock file says so):
 # xvfb-run -a can pick a display that another test is just taking.
 start_x_server() { # screen, such as 1280x1024x24
-    local attempt display
-    for attempt in $(seq 20); do
+    local display
+    for _ in $(seq 20); do
         display=$((RANDOM % 800 + 200))
         [ -e "/tmp/.X$display-lock" ] && continue
         # -noreset: the server would otherwise start over each time its last client leaves,
