@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace {
@@ -182,9 +180,7 @@ DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<Bloc
 
 DriveMap DriveMap::read(const std::filesystem::path &rootFolder)
 {
-    std::ifstream in(rootFolder / "proc/self/mountinfo", std::ios::binary);
-    const std::string table {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return DriveMap(reachableMounts(parseMountTable(table)),
+    return DriveMap(reachableMounts(readMountTable(rootFolder / "proc/self/mountinfo")),
         readBlockDevices(rootFolder, blockDeviceNames(rootFolder)));
 }
 
