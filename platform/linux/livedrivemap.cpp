@@ -41,8 +41,9 @@ std::shared_ptr<const DriveMap> LiveDriveMap::current()
     std::vector<std::string> names = blockDeviceNamesIn(m_blockFolder, *m_files);
     if (mountsChanged || names != m_blockDeviceNames || !m_map) {
         m_blockDeviceNames = std::move(names);
-        m_map = std::make_shared<const DriveMap>(
-            m_mounts, readBlockDevices(m_rootFolder, m_blockDeviceNames, *m_files));
+        const auto devices = readBlockDevices(m_rootFolder, m_blockDeviceNames, *m_files);
+        m_map = m_map ? std::make_shared<const DriveMap>(m_mounts, devices, *m_map)
+                      : std::make_shared<const DriveMap>(m_mounts, devices);
     }
     return m_map;
 }
