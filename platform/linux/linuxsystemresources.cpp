@@ -1,5 +1,7 @@
 #include "linuxsystemresources.h"
 
+#include "cgroupmemory.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -92,28 +94,55 @@ std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_
 
 // The whole percent of part in total, rounded down and held to 0..100; 0 for an empty total.
 // Exact: a share worked out in floating point can fall just below a whole percent.
-int percentOf(std::uint64_t part, std::uint64_t total)
+int percentOf(WideUnsigned part, WideUnsigned total)
 {
     if (total == 0)
         return 0;
-    return static_cast<int>(std::min<WideUnsigned>(WideUnsigned(part) * 100 / total, 100));
+    return static_cast<int>(std::min<WideUnsigned>(part * 100 / total, 100));
 }
 
 } // namespace
 
+// The memory this process may have, in bytes: of the system's, no more than its control groups'
+// limits allow.
+struct LinuxSystemResources::MemoryFigures
+{
+    std::optional<WideUnsigned> available;
+    std::optional<WideUnsigned> total;
+};
+
 LinuxSystemResources::LinuxSystemResources(std::filesystem::path rootFolder)
     : m_rootFolder(std::move(rootFolder))
+    , m_mountTable(m_rootFolder / "proc/self/mountinfo")
 {
+}
+
+LinuxSystemResources::MemoryFigures LinuxSystemResources::memory() const
+{
+    const std::string meminfo = fileText(m_rootFolder / "proc/meminfo");
+    MemoryFigures figures;
+    if (const auto available = memoryFigure(meminfo, "MemAvailable"))
+        figures.available = WideUnsigned(*available) * BytesPerKilobyte;
+    if (const auto total = memoryFigure(meminfo, "MemTotal"))
+        figures.total = WideUnsigned(*total) * BytesPerKilobyte;
+    const std::lock_guard lock(m_mutex);
+    m_mountTable.refresh();
+    if (const auto limit = cgroupMemoryLimit(m_rootFolder, m_mountTable.entries())) {
+        if (figures.available)
+            figures.available = std::min<WideUnsigned>(*figures.available, limit->room);
+        if (figures.total)
+            figures.total = std::min<WideUnsigned>(*figures.total, limit->limit);
+    }
+    return figures;
 }
 
 std::int64_t LinuxSystemResources::GetFreeSpace() const
 {
-    const std::optional<std::uint64_t> available
-        = memoryFigure(fileText(m_rootFolder / "proc/meminfo"), "MemAvailable");
-    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (!available || *available > largest / BytesPerKilobyte)
+    const std::optional<WideUnsigned> available = memory().available;
+    constexpr auto largest = static_cast<WideUnsigned>(std::numeric_limits<std::int64_t>::max());
+    if (!available || *available > largest)
         return 0;
-    return static_cast<std::int64_t>(*available * BytesPerKilobyte);
+    return static_cast<std::int64_t>(*available);
 }
 
 int LinuxSystemResources::GetFreeSystemResources(int kind) const
@@ -132,12 +161,10 @@ int LinuxSystemResources::GetFreeSystemResources(int kind) const
 
 int LinuxSystemResources::freeMemoryPercent() const
 {
-    const std::string meminfo = fileText(m_rootFolder / "proc/meminfo");
-    const std::optional<std::uint64_t> available = memoryFigure(meminfo, "MemAvailable");
-    const std::optional<std::uint64_t> total = memoryFigure(meminfo, "MemTotal");
-    if (!available || !total)
+    const MemoryFigures figures = memory();
+    if (!figures.available || !figures.total)
         return 0;
-    return percentOf(*available, *total);
+    return percentOf(*figures.available, *figures.total);
 }
 
 // file-nr holds the allocated handles, the allocated but unused ones, and the maximum.
