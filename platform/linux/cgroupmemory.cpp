@@ -2,11 +2,12 @@
 
 #include "mounttable.h"
 
+#include "platform/numbertext.h"
+
 #include <libmount/libmount.h>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,12 +100,7 @@ std::optional<std::uint64_t> figureIn(const fs::path &file, const SystemFiles &f
     std::string_view figure = *text;
     if (figure.ends_with('\n'))
         figure.remove_suffix(1);
-    std::uint64_t value = 0;
-    const char *end = figure.data() + figure.size();
-    const auto [stop, error] = std::from_chars(figure.data(), end, value);
-    if (figure.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
+    return parsePlainDecimal(figure);
 }
 
 // Holds found to the limit of the group at folder, where it sets one.

@@ -2,12 +2,13 @@
 
 #include "cgroupmemory.h"
 
+#include "platform/numbertext.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -65,17 +66,6 @@ std::vector<std::string_view> leadingWords(std::string_view text, std::size_t co
     return words;
 }
 
-// A field as the kernel writes it: decimal digits only, no sign, within 64 bits.
-std::optional<std::uint64_t> plainNumber(std::string_view word)
-{
-    std::uint64_t value = 0;
-    const char *end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (word.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 // The figure of the first "Name: value kB" line of meminfo with that name, in kilobytes.
 std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_view name)
 {
@@ -86,7 +76,7 @@ std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_
             = leadingWords(meminfo.substr(start, end - start), 2);
         if (words.size() == 2 && words[0].size() == name.size() + 1 && words[0].starts_with(name)
             && words[0].back() == ':')
-            return plainNumber(words[1]);
+            return parsePlainDecimal(words[1]);
         start = end + 1;
     }
     return std::nullopt;
@@ -174,9 +164,9 @@ int LinuxSystemResources::freeFileHandlePercent() const
     const std::vector<std::string_view> words = leadingWords(text, 3);
     if (words.size() < 3)
         return 0;
-    const std::optional<std::uint64_t> allocated = plainNumber(words[0]);
-    const std::optional<std::uint64_t> unused = plainNumber(words[1]);
-    const std::optional<std::uint64_t> maximum = plainNumber(words[2]);
+    const std::optional<std::uint64_t> allocated = parsePlainDecimal(words[0]);
+    const std::optional<std::uint64_t> unused = parsePlainDecimal(words[1]);
+    const std::optional<std::uint64_t> maximum = parsePlainDecimal(words[2]);
     if (!allocated || !unused || !maximum || *unused > *allocated)
         return 0;
     const std::uint64_t used = *allocated - *unused;

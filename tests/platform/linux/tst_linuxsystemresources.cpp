@@ -132,35 +132,43 @@ void TestLinuxSystemResources::memoryUnderGroupLimits_data()
     QTest::addColumn<QString>("memoryText");
 
     const QByteArray mounts = QByteArray("proc/self/mountinfo=") + CgroupMounts;
-    const QByteArray scope = "sys/fs/cgroup/user.slice/kestra.scope/";
     const QByteArray slice = "sys/fs/cgroup/user.slice/";
-    const QByteArrayList inScope = {mounts, "proc/self/cgroup=0::/user.slice/kestra.scope\n",
-        slice + "memory.max=max\n", slice + "memory.current=5000000000\n"};
+    const QByteArray scope = slice + "kestra.scope/";
+    // Kestra in kestra.scope of user.slice: each group's memory.max and memory.current, no file
+    // for an empty figure.
+    const auto inScope
+        = [&](const QByteArray &scopeLimit, const QByteArray &scopeUsage,
+              const QByteArray &sliceLimit = "max", const QByteArray &sliceUsage = "5000000000") {
+              QByteArrayList files = {mounts, "proc/self/cgroup=0::/user.slice/kestra.scope\n"};
+              const auto add = [&](const QByteArray &file, const QByteArray &figure) {
+                  if (!figure.isEmpty())
+                      files << file + "=" + figure + "\n";
+              };
+              add(scope + "memory.max", scopeLimit);
+              add(scope + "memory.current", scopeUsage);
+              add(slice + "memory.max", sliceLimit);
+              add(slice + "memory.current", sliceUsage);
+              return files;
+          };
     // 9876543 of 16318412 kB are available to the system.
     const qint64 systemFree = qint64(9876543) * 1024;
     const QString systemText = "9645Mb Free Memory";
 
     // 100 MiB used of 256 MiB leave 156 MiB, 60.9 % of 256.
-    QTest::newRow("a scope limited to 256 MiB") << inScope
-            + QByteArrayList {scope + "memory.max=268435456\n",
-                scope + "memory.current=104857600\n"}
-                                                << qint64(163577856) << 60 << "156Mb Free Memory";
+    QTest::newRow("a scope limited to 256 MiB")
+        << inScope("268435456", "104857600") << qint64(163577856) << 60 << "156Mb Free Memory";
     // 960 MiB used of the slice's 1 GiB leave 64 MiB, a quarter of the scope's 256.
-    QTest::newRow("a group above with less room")
-        << QByteArrayList {mounts, "proc/self/cgroup=0::/user.slice/kestra.scope\n",
-               slice + "memory.max=1073741824\n", slice + "memory.current=1006632960\n",
-               scope + "memory.max=268435456\n", scope + "memory.current=104857600\n"}
-        << qint64(67108864) << 25 << "64Mb Free Memory";
-    QTest::newRow("no limit") << inScope
-            + QByteArrayList {scope + "memory.max=max\n", scope + "memory.current=1000\n"}
-                              << systemFree << 60 << systemText;
-    QTest::newRow("over the limit") << inScope
-            + QByteArrayList {scope + "memory.max=268435456\n",
-                scope + "memory.current=300000000\n"}
-                                    << qint64(0) << 0 << "0Mb Free Memory";
-    QTest::newRow("the system has less than the room") << inScope
-            + QByteArrayList {scope + "memory.max=68719476736\n", scope + "memory.current=0\n"}
-                                                       << systemFree << 60 << systemText;
+    QTest::newRow("a group above with less room") << inScope("268435456", "104857600", "1073741824",
+        "1006632960") << qint64(67108864) << 25 << "64Mb Free Memory";
+    QTest::newRow("no limit") << inScope("max", "1000") << systemFree << 60 << systemText;
+    QTest::newRow("over the limit")
+        << inScope("268435456", "300000000") << qint64(0) << 0 << "0Mb Free Memory";
+    QTest::newRow("the system has less than the room")
+        << inScope("68719476736", "0") << systemFree << 60 << systemText;
+    QTest::newRow("figures that are not plain numbers")
+        << inScope("256M", "1", "-1") << systemFree << 60 << systemText;
+    QTest::newRow("no memory used figure")
+        << inScope("268435456", "") << systemFree << 60 << systemText;
     QTest::newRow("a container with a cgroup namespace of its own")
         << QByteArrayList {mounts, "proc/self/cgroup=0::/\n",
                "sys/fs/cgroup/memory.max=536870912\n", "sys/fs/cgroup/memory.current=268435456\n"}
@@ -179,13 +187,6 @@ void TestLinuxSystemResources::memoryUnderGroupLimits_data()
                "proc/self/cgroup=0::/user.slice\n", "sys/fs/cgroup/memory.max=268435456\n",
                "sys/fs/cgroup/memory.current=0\n"}
         << systemFree << 60 << systemText;
-    QTest::newRow("figures that are not plain numbers") << inScope
-            + QByteArrayList {scope + "memory.max=256M\n", scope + "memory.current=1\n",
-                slice + "memory.max=-1\n"} << systemFree << 60
-                                                        << systemText;
-    QTest::newRow("no memory used figure")
-        << inScope + QByteArrayList {scope + "memory.max=268435456\n"} << systemFree << 60
-        << systemText;
     // The memory controller of cgroup v1, beside others; its top reads unlimited.
     QTest::newRow("cgroup v1")
         << QByteArrayList {"proc/self/mountinfo=22 1 8:1 / / rw - ext4 /dev/sda1 rw\n"
