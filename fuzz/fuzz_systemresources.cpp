@@ -1,21 +1,28 @@
-// Any meminfo and file-nr give the memory and resource figures without failing: percentages
-// from 0 to 100, the system share the smaller of the other two, and a figure other than 0 only
-// from fields that are plain decimal numbers. Files in the kernel's own format give exactly the
-// figures their numbers make.
+// Any meminfo, file-nr and control group files give the memory and resource figures without
+// failing: percentages from 0 to 100, the system share the smaller of the other two, a figure
+// other than 0 only from fields that are plain decimal numbers, and never more free memory under
+// a group's limit than without it. Files in the kernel's own format give exactly the figures
+// their numbers make.
 //
 // Input: a first byte 0xFF followed by five 8-byte numbers (MemTotal, MemAvailable, allocated,
-// unused and maximum file handles) writes files in the kernel's format; any other input is the
-// meminfo text up to its first NUL byte and the file-nr text after it (no NUL: no file-nr).
+// unused and maximum file handles), or seven (with the memory.max and memory.current of the
+// process's cgroup v2 group), writes files in the kernel's format; any other input is the texts
+// of meminfo, file-nr, proc/self/cgroup, and the group /kestra's memory.max and memory.current,
+// separated by NUL bytes (a missing one: no such file). The mount table puts cgroup v2 at
+// /sys/fs/cgroup.
 #include "fuzzcheck.h"
 
 #include "platform/linux/linuxsystemresources.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -35,6 +42,11 @@ struct FixtureRoot
         folder = fs::temp_directory_path()
             / ("kestra-fuzz-systemresources-" + std::to_string(getpid()));
         fs::create_directories(folder / "proc/sys/fs");
+        fs::create_directories(folder / "proc/self");
+        fs::create_directories(group());
+        std::ofstream(folder / "proc/self/mountinfo")
+            << "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+               "2 1 0:26 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n";
     }
     ~FixtureRoot()
     {
@@ -44,6 +56,8 @@ struct FixtureRoot
 
     fs::path meminfo() const { return folder / "proc/meminfo"; }
     fs::path fileNr() const { return folder / "proc/sys/fs/file-nr"; }
+    fs::path cgroup() const { return folder / "proc/self/cgroup"; }
+    fs::path group() const { return folder / "sys/fs/cgroup/kestra"; }
 
     fs::path folder;
 };
@@ -65,6 +79,16 @@ void writeFile(const fs::path &file, std::string_view text)
     close(descriptor);
 }
 
+// The file with the text, or no file for nothing.
+void writeOrRemove(const fs::path &file, std::optional<std::string_view> text)
+{
+    std::error_code error;
+    if (text)
+        writeFile(file, *text);
+    else
+        fs::remove(file, error);
+}
+
 struct Figures
 {
     std::int64_t freeBytes;
@@ -79,7 +103,7 @@ Figures figures()
     const Figures read {resources.GetFreeSpace(), resources.GetFreeSystemResources(0),
         resources.GetFreeSystemResources(1), resources.GetFreeSystemResources(2)};
     check(resources.GetFreeSystemResources(3) == 0 && resources.GetFreeSystemResources(-1) == 0);
-    check(read.freeBytes >= 0 && read.freeBytes % 1024 == 0);
+    check(read.freeBytes >= 0);
     for (const int percent : {read.system, read.gdi, read.user})
         check(percent >= 0 && percent <= 100);
     check(read.system == std::min(read.gdi, read.user));
@@ -131,25 +155,42 @@ bool hasPlainField(std::string_view meminfo, std::string_view name)
     return false;
 }
 
+// The parts of the input between NUL bytes; nothing for the parts it does not have.
+std::array<std::optional<std::string_view>, 5> partsOf(std::string_view input)
+{
+    std::array<std::optional<std::string_view>, 5> parts;
+    for (auto &part : parts) {
+        const std::size_t end = input.find('\0');
+        part = input.substr(0, end);
+        if (end == std::string_view::npos)
+            break;
+        input.remove_prefix(end + 1);
+    }
+    return parts;
+}
+
 void checkAnyText(std::string_view input)
 {
-    const std::size_t split = input.find('\0');
-    writeFile(root().meminfo(), input.substr(0, split));
-    std::error_code error;
-    if (split == std::string_view::npos)
-        fs::remove(root().fileNr(), error);
-    else
-        writeFile(root().fileNr(), input.substr(split + 1));
+    const auto [meminfo, fileNr, cgroup, limit, usage] = partsOf(input);
+    writeFile(root().meminfo(), *meminfo);
+    writeOrRemove(root().fileNr(), fileNr);
+    writeOrRemove(root().group() / "memory.max", limit);
+    writeOrRemove(root().group() / "memory.current", usage);
 
+    writeOrRemove(root().cgroup(), std::nullopt);
+    const Figures unlimited = figures();
+    check(unlimited.freeBytes % 1024 == 0);
+    writeOrRemove(root().cgroup(), cgroup);
     const Figures read = figures();
-    const std::string_view meminfo = input.substr(0, split);
+    check(unlimited.freeBytes == 0 || read.freeBytes <= unlimited.freeBytes);
+    check(read.user == unlimited.user);
+
     if (read.freeBytes != 0)
-        check(hasPlainField(meminfo, "MemAvailable"));
+        check(hasPlainField(*meminfo, "MemAvailable"));
     if (read.gdi != 0)
-        check(hasPlainField(meminfo, "MemAvailable") && hasPlainField(meminfo, "MemTotal"));
+        check(hasPlainField(*meminfo, "MemAvailable") && hasPlainField(*meminfo, "MemTotal"));
     if (read.user != 0) {
-        const std::vector<std::string_view> fields
-            = words(split == std::string_view::npos ? std::string_view() : input.substr(split + 1));
+        const std::vector<std::string_view> fields = words(fileNr.value_or(std::string_view()));
         check(fields.size() >= 3 && isDigits(fields[0]) && isDigits(fields[1])
             && isDigits(fields[2]));
     }
@@ -170,7 +211,8 @@ int exactPercent(__int128 part, __int128 total)
     return static_cast<int>(std::min<__int128>(part * 100 / total, 100));
 }
 
-void checkKernelFormat(const std::uint8_t *data)
+// With limits, the group's memory.max and memory.current; without, no group at all.
+void checkKernelFormat(const std::uint8_t *data, bool withLimits)
 {
     // Kilobyte figures whose bytes fit a signed 64-bit number, as any machine's do.
     const std::uint64_t total = numberAt(data) % (std::uint64_t(1) << 53);
@@ -191,9 +233,25 @@ void checkKernelFormat(const std::uint8_t *data)
         static_cast<unsigned long long>(maximum));
     writeFile(root().fileNr(), std::string_view(text, static_cast<std::size_t>(handlesLength)));
 
+    __int128 free = __int128(available) * 1024;
+    __int128 all = __int128(total) * 1024;
+    writeOrRemove(root().cgroup(), std::nullopt);
+    if (withLimits) {
+        const std::uint64_t limit = numberAt(data + 40);
+        const std::uint64_t usage = numberAt(data + 48);
+        writeOrRemove(root().cgroup(), "0::/kestra\n");
+        writeFile(root().group() / "memory.max", std::to_string(limit) + "\n");
+        writeFile(root().group() / "memory.current", std::to_string(usage) + "\n");
+        // 2^62 bytes and more is cgroup v1's way of writing no limit.
+        if (limit < (std::uint64_t(1) << 62)) {
+            free = std::min<__int128>(free, limit > usage ? limit - usage : 0);
+            all = std::min<__int128>(all, limit);
+        }
+    }
+
     const Figures read = figures();
-    check(read.freeBytes == static_cast<std::int64_t>(available * 1024));
-    check(read.gdi == exactPercent(available, total));
+    check(read.freeBytes == static_cast<std::int64_t>(free));
+    check(read.gdi == exactPercent(free, all));
     // Unused handles above the allocated ones make no sense: the table reads as not known.
     const int user = unused > allocated
         ? 0
@@ -205,8 +263,8 @@ void checkKernelFormat(const std::uint8_t *data)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size == 1 + 5 * 8 && data[0] == 0xFF)
-        checkKernelFormat(data + 1);
+    if ((size == 1 + 5 * 8 || size == 1 + 7 * 8) && data[0] == 0xFF)
+        checkKernelFormat(data + 1, size == 1 + 7 * 8);
     else
         checkAnyText(std::string_view(reinterpret_cast<const char *>(data), size));
     return 0;

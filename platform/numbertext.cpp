@@ -3,6 +3,7 @@
 #include "regionalsettings.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,4 +159,14 @@ long long roundHalfEven(long double value)
 {
     // The default floating-point rounding mode is to nearest, ties to even.
     return std::llrint(value);
+}
+
+std::optional<std::uint64_t> parsePlainDecimal(std::string_view text)
+{
+    std::uint64_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }

@@ -22,5 +22,8 @@ std::string FloatText(double value);
 // 32-bit signed range, and nothing after the digits.
 std::optional<std::int32_t> parseWholeNumber(std::string_view text);
 
+// A figure as the kernel writes one: decimal digits only, no sign or blank, within 64 bits.
+std::optional<std::uint64_t> parsePlainDecimal(std::string_view text);
+
 // To the nearest integer, a half to the even neighbour.
 long long roundHalfEven(long double value);

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 namespace {
@@ -71,6 +69,11 @@ bool isCdRomDevice(const std::string &name)
     return name.starts_with("sr");
 }
 
+bool isFloppyDevice(const std::string &name)
+{
+    return name == "fd0" || name == "fd1";
+}
+
 MountedVolume volumeOf(const MountEntry &mount, const BlockDevice *device)
 {
     return {mount.mountPoint, device ? "/dev/" + device->name : std::string(), mount.fileSystem};
@@ -82,7 +85,7 @@ MappedDrive blockDrive(const BlockDevice &device)
     drive.blockName = device.name;
     drive.deviceNumber = device.number;
     drive.sysfsFolder = device.folder;
-    drive.floppy = device.name == "fd0" || device.name == "fd1";
+    drive.floppy = isFloppyDevice(device.name);
     drive.cdRom = isCdRomDevice(device.name);
     drive.removable = device.removable;
     return drive;
@@ -110,23 +113,107 @@ bool byDriveNumber(const BlockDevice *a, const BlockDevice *b)
     return std::pair(number(a->name), a->name) < std::pair(number(b->name), b->name);
 }
 
-} // namespace
-
-DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices)
+// One letter per block device, and one per mounted file system without one (a RAM disk or a
+// share mounted twice).
+std::string deviceKey(const BlockDevice &device)
 {
-    std::set<std::string> lettered; // block devices that already have a letter
-    std::set<std::string> letteredNumbers; // device numbers of volumes without a block device
+    return "device " + device.name;
+}
 
+std::string fileSystemKey(const MountEntry &mount)
+{
+    return "file system " + mount.number;
+}
+
+// What makes a letter's volume the same one while Kestra runs: the same block device mounted at
+// the same place, or a file system of the same kind mounted at the same place; a CD-ROM drive is
+// the same drive whatever disc is in it.
+std::string volumeKey(const MountEntry &mount, const BlockDevice *device)
+{
+    if (device && isCdRomDevice(device->name))
+        return deviceKey(*device);
+    return (device ? deviceKey(*device) : "mounted " + mount.fileSystem) + '\0' + mount.mountPoint;
+}
+
+// A volume that may take a letter from D.
+struct Candidate
+{
+    MappedDrive drive;
+    std::string volumeKey;
+    std::string deviceKey;
+};
+
+// The volumes from D in the order they are given letters at first: mounts in table order, then
+// CD-ROM drives without a disc. Floppies have their own letters, and the root file system C.
+std::vector<Candidate> candidates(
+    const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices)
+{
+    std::vector<Candidate> found;
+    for (const MountEntry &mount : mounts) {
+        if (mount.mountPoint == "/" || mount.fileSystem == "squashfs")
+            continue;
+        if (isNetworkFileSystem(mount.fileSystem) || isRamDisk(mount)) {
+            found.push_back(
+                {mountedDrive(mount, nullptr), volumeKey(mount, nullptr), fileSystemKey(mount)});
+            continue;
+        }
+        const BlockDevice *device = blockDeviceOf(mount, devices);
+        if (device && !isFloppyDevice(device->name))
+            found.push_back(
+                {mountedDrive(mount, device), volumeKey(mount, device), deviceKey(*device)});
+    }
+    std::vector<const BlockDevice *> cdRomDrives;
     for (const BlockDevice &device : devices) {
-        const int index = device.name == "fd0" ? 0 : device.name == "fd1" ? 1 : -1;
-        if (index >= 0) {
-            m_drives[static_cast<std::size_t>(index)] = blockDrive(device);
-            lettered.insert(device.name);
+        if (isCdRomDevice(device.name))
+            cdRomDrives.push_back(&device);
+    }
+    std::sort(cdRomDrives.begin(), cdRomDrives.end(), byDriveNumber);
+    for (const BlockDevice *device : cdRomDrives)
+        found.push_back({blockDrive(*device), deviceKey(*device), deviceKey(*device)});
+    return found;
+}
+
+// A letter whose volume went away reads as its drive with the disk taken out: a volume on a
+// disk as a removable drive without a medium, a RAM disk, a share or a CD-ROM drive as what it
+// was. Nothing of a device is kept, as another volume may come to it meanwhile.
+MappedDrive vacated(const MappedDrive &drive)
+{
+    MappedDrive vacant;
+    vacant.cdRom = drive.cdRom;
+    vacant.network = drive.network;
+    vacant.removable = drive.volume ? !isMemoryBacked(drive.volume->fileSystem) : drive.removable;
+    return vacant;
+}
+
+using Drives = std::array<std::optional<MappedDrive>, DriveLetterCount>;
+using VolumeKeys = std::array<std::string, DriveLetterCount>;
+
+// A and B: the floppy drives, with the first disk mounted from each.
+void placeFloppies(
+    Drives &drives, const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices)
+{
+    const auto letterOf = [](const BlockDevice &device) { return device.name == "fd0" ? 0u : 1u; };
+    for (const BlockDevice &device : devices) {
+        if (isFloppyDevice(device.name))
+            drives[letterOf(device)] = blockDrive(device);
+    }
+    for (const MountEntry &mount : mounts) {
+        const BlockDevice *device = blockDeviceOf(mount, devices);
+        if (mount.mountPoint != "/" && device && isFloppyDevice(device->name)) {
+            auto &floppy = drives[letterOf(*device)];
+            if (!floppy->volume)
+                floppy = mountedDrive(mount, device);
         }
     }
+}
 
+// C: the root file system. Answers the key of its device, which gets no other letter.
+std::string placeRoot(
+    Drives &drives, const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices)
+{
     MappedDrive root;
     root.volume = MountedVolume {"/", std::string(), std::string()};
+    std::string key;
     const auto rootMount = std::find_if(mounts.begin(), mounts.end(),
         [](const MountEntry &mount) { return mount.mountPoint == "/"; });
     if (rootMount != mounts.end()) {
@@ -135,56 +222,122 @@ DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<Bloc
         // Only A and B are floppy drives: a root file system on a floppy disk answers on C as
         // the removable disk it is, and the floppy drive itself keeps its own letter.
         root.floppy = false;
-        if (device)
-            lettered.insert(device->name);
-        else
-            letteredNumbers.insert(rootMount->number);
+        key = device ? deviceKey(*device) : fileSystemKey(*rootMount);
     }
-    m_drives[2] = root;
+    drives[2] = root;
+    return key;
+}
 
-    std::size_t next = FirstMountedLetter;
-    for (const MountEntry &mount : mounts) {
-        if (next >= m_drives.size())
-            break;
-        if (mount.mountPoint == "/" || mount.fileSystem == "squashfs")
-            continue;
-        const bool network = isNetworkFileSystem(mount.fileSystem);
-        if (network || isRamDisk(mount)) {
-            if (letteredNumbers.insert(mount.number).second)
-                m_drives[next++] = mountedDrive(mount, nullptr);
-            continue;
-        }
-        const BlockDevice *device = blockDeviceOf(mount, devices);
-        if (!device)
-            continue;
-        if (device->name == "fd0" || device->name == "fd1") {
-            auto &floppy = m_drives[device->name == "fd0" ? 0 : 1];
-            if (!floppy->volume)
-                floppy = mountedDrive(mount, device);
-            continue;
-        }
-        if (lettered.insert(device->name).second)
-            m_drives[next++] = mountedDrive(mount, device);
+// The letters from D for the volumes found now.
+class LetterGiving
+{
+public:
+    LetterGiving(Drives &drives, VolumeKeys &volumeKeys, const std::string &rootKey,
+        std::vector<Candidate> volumes)
+        : m_drives(drives)
+        , m_volumeKeys(volumeKeys)
+        , m_volumes(std::move(volumes))
+        , m_lettered {rootKey}
+    {
     }
 
-    std::vector<const BlockDevice *> emptyCdRomDrives;
-    for (const BlockDevice &device : devices) {
-        if (isCdRomDevice(device.name) && !lettered.contains(device.name))
-            emptyCdRomDrives.push_back(&device);
+    // Each letter given before keeps its volume where it is found now; the others read as their
+    // drives without a disk, and keep their claim.
+    void keep(const Drives &drivesBefore, const VolumeKeys &volumeKeysBefore)
+    {
+        for (std::size_t letter = FirstMountedLetter; letter < m_drives.size(); ++letter) {
+            const std::string &key = volumeKeysBefore[letter];
+            if (key.empty())
+                continue;
+            const auto back
+                = std::find_if(m_volumes.begin(), m_volumes.end(), [&](const Candidate &volume) {
+                      return volume.volumeKey == key && !isLettered(volume);
+                  });
+            if (back != m_volumes.end()) {
+                give(letter, *back);
+            } else {
+                m_drives[letter] = vacated(*drivesBefore[letter]);
+                m_volumeKeys[letter] = key;
+                m_vacant.push_back(letter);
+            }
+        }
     }
-    std::sort(emptyCdRomDrives.begin(), emptyCdRomDrives.end(), byDriveNumber);
-    for (const BlockDevice *device : emptyCdRomDrives) {
-        if (next >= m_drives.size())
-            break;
-        m_drives[next++] = blockDrive(*device);
+
+    // Every volume without a letter takes the first letter never given, and when none is left,
+    // the first one whose volume is away.
+    void giveTheOthers()
+    {
+        std::size_t next = FirstMountedLetter;
+        auto vacant = m_vacant.begin();
+        for (const Candidate &volume : m_volumes) {
+            if (isLettered(volume))
+                continue;
+            while (next < m_volumeKeys.size() && !m_volumeKeys[next].empty())
+                ++next;
+            std::size_t letter = next;
+            if (letter == m_volumeKeys.size()) {
+                if (vacant == m_vacant.end())
+                    return;
+                letter = *vacant++;
+            }
+            give(letter, volume);
+        }
     }
+
+private:
+    // One letter per device and per volume.
+    bool isLettered(const Candidate &volume) const
+    {
+        return m_lettered.contains(volume.deviceKey) || m_lettered.contains(volume.volumeKey);
+    }
+
+    void give(std::size_t letter, const Candidate &volume)
+    {
+        m_drives[letter] = volume.drive;
+        m_volumeKeys[letter] = volume.volumeKey;
+        m_lettered.insert(volume.deviceKey);
+        m_lettered.insert(volume.volumeKey);
+    }
+
+    Drives &m_drives;
+    VolumeKeys &m_volumeKeys;
+    const std::vector<Candidate> m_volumes;
+    std::set<std::string> m_lettered;
+    std::vector<std::size_t> m_vacant; // letters whose volume is away
+};
+
+} // namespace
+
+bool isMemoryBacked(const std::string &fileSystem)
+{
+    return fileSystem == "tmpfs" || fileSystem == "ramfs" || fileSystem == "rootfs";
+}
+
+DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices)
+    : DriveMap(mounts, devices, nullptr)
+{
+}
+
+DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices,
+    const DriveMap &before)
+    : DriveMap(mounts, devices, &before)
+{
+}
+
+DriveMap::DriveMap(const std::vector<MountEntry> &mounts, const std::vector<BlockDevice> &devices,
+    const DriveMap *before)
+{
+    placeFloppies(m_drives, mounts, devices);
+    LetterGiving letters(
+        m_drives, m_volumeKeys, placeRoot(m_drives, mounts, devices), candidates(mounts, devices));
+    if (before)
+        letters.keep(before->m_drives, before->m_volumeKeys);
+    letters.giveTheOthers();
 }
 
 DriveMap DriveMap::read(const std::filesystem::path &rootFolder)
 {
-    std::ifstream in(rootFolder / "proc/self/mountinfo", std::ios::binary);
-    const std::string table {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return DriveMap(reachableMounts(parseMountTable(table)),
+    return DriveMap(reachableMounts(readMountTable(rootFolder / "proc/self/mountinfo")),
         readBlockDevices(rootFolder, blockDeviceNames(rootFolder)));
 }
 

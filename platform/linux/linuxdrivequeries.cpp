@@ -57,13 +57,6 @@ std::uint64_t sectorCount(const fs::path &deviceFolder, const SystemFiles &files
     return read.ec == std::errc() ? sectors : 0;
 }
 
-// The volumes that live in memory: gone with the machine's power, like a DOS RAM disk. rootfs is
-// the kernel's first root, a ramfs or tmpfs.
-bool isMemoryBacked(const std::string &fileSystem)
-{
-    return fileSystem == "tmpfs" || fileSystem == "ramfs" || fileSystem == "rootfs";
-}
-
 // The disk's own size when one is in the drive, else the drive's format as the floppy driver
 // reports it, else the common 3.5-inch drive.
 const FloppyFormat &floppyFormatOf(const fs::path &deviceFolder, const SystemFiles &files)

@@ -1,11 +1,14 @@
 #include "linuxsystemresources.h"
 
+#include "cgroupmemory.h"
+
+#include "platform/numbertext.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
@@ -63,17 +66,6 @@ std::vector<std::string_view> leadingWords(std::string_view text, std::size_t co
     return words;
 }
 
-// A field as the kernel writes it: decimal digits only, no sign, within 64 bits.
-std::optional<std::uint64_t> plainNumber(std::string_view word)
-{
-    std::uint64_t value = 0;
-    const char *end = word.data() + word.size();
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (word.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return value;
-}
-
 // The figure of the first "Name: value kB" line of meminfo with that name, in kilobytes.
 std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_view name)
 {
@@ -84,7 +76,7 @@ std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_
             = leadingWords(meminfo.substr(start, end - start), 2);
         if (words.size() == 2 && words[0].size() == name.size() + 1 && words[0].starts_with(name)
             && words[0].back() == ':')
-            return plainNumber(words[1]);
+            return parsePlainDecimal(words[1]);
         start = end + 1;
     }
     return std::nullopt;
@@ -92,28 +84,55 @@ std::optional<std::uint64_t> memoryFigure(std::string_view meminfo, std::string_
 
 // The whole percent of part in total, rounded down and held to 0..100; 0 for an empty total.
 // Exact: a share worked out in floating point can fall just below a whole percent.
-int percentOf(std::uint64_t part, std::uint64_t total)
+int percentOf(WideUnsigned part, WideUnsigned total)
 {
     if (total == 0)
         return 0;
-    return static_cast<int>(std::min<WideUnsigned>(WideUnsigned(part) * 100 / total, 100));
+    return static_cast<int>(std::min<WideUnsigned>(part * 100 / total, 100));
 }
 
 } // namespace
 
+// The memory this process may have, in bytes: of the system's, no more than its control groups'
+// limits allow.
+struct LinuxSystemResources::MemoryFigures
+{
+    std::optional<WideUnsigned> available;
+    std::optional<WideUnsigned> total;
+};
+
 LinuxSystemResources::LinuxSystemResources(std::filesystem::path rootFolder)
     : m_rootFolder(std::move(rootFolder))
+    , m_mountTable(m_rootFolder / "proc/self/mountinfo")
 {
+}
+
+LinuxSystemResources::MemoryFigures LinuxSystemResources::memory() const
+{
+    const std::string meminfo = fileText(m_rootFolder / "proc/meminfo");
+    MemoryFigures figures;
+    if (const auto available = memoryFigure(meminfo, "MemAvailable"))
+        figures.available = WideUnsigned(*available) * BytesPerKilobyte;
+    if (const auto total = memoryFigure(meminfo, "MemTotal"))
+        figures.total = WideUnsigned(*total) * BytesPerKilobyte;
+    const std::lock_guard lock(m_mutex);
+    m_mountTable.refresh();
+    if (const auto limit = cgroupMemoryLimit(m_rootFolder, m_mountTable.entries())) {
+        if (figures.available)
+            figures.available = std::min<WideUnsigned>(*figures.available, limit->room);
+        if (figures.total)
+            figures.total = std::min<WideUnsigned>(*figures.total, limit->limit);
+    }
+    return figures;
 }
 
 std::int64_t LinuxSystemResources::GetFreeSpace() const
 {
-    const std::optional<std::uint64_t> available
-        = memoryFigure(fileText(m_rootFolder / "proc/meminfo"), "MemAvailable");
-    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
-    if (!available || *available > largest / BytesPerKilobyte)
+    const std::optional<WideUnsigned> available = memory().available;
+    constexpr auto largest = static_cast<WideUnsigned>(std::numeric_limits<std::int64_t>::max());
+    if (!available || *available > largest)
         return 0;
-    return static_cast<std::int64_t>(*available * BytesPerKilobyte);
+    return static_cast<std::int64_t>(*available);
 }
 
 int LinuxSystemResources::GetFreeSystemResources(int kind) const
@@ -132,12 +151,10 @@ int LinuxSystemResources::GetFreeSystemResources(int kind) const
 
 int LinuxSystemResources::freeMemoryPercent() const
 {
-    const std::string meminfo = fileText(m_rootFolder / "proc/meminfo");
-    const std::optional<std::uint64_t> available = memoryFigure(meminfo, "MemAvailable");
-    const std::optional<std::uint64_t> total = memoryFigure(meminfo, "MemTotal");
-    if (!available || !total)
+    const MemoryFigures figures = memory();
+    if (!figures.available || !figures.total)
         return 0;
-    return percentOf(*available, *total);
+    return percentOf(*figures.available, *figures.total);
 }
 
 // file-nr holds the allocated handles, the allocated but unused ones, and the maximum.
@@ -147,9 +164,9 @@ int LinuxSystemResources::freeFileHandlePercent() const
     const std::vector<std::string_view> words = leadingWords(text, 3);
     if (words.size() < 3)
         return 0;
-    const std::optional<std::uint64_t> allocated = plainNumber(words[0]);
-    const std::optional<std::uint64_t> unused = plainNumber(words[1]);
-    const std::optional<std::uint64_t> maximum = plainNumber(words[2]);
+    const std::optional<std::uint64_t> allocated = parsePlainDecimal(words[0]);
+    const std::optional<std::uint64_t> unused = parsePlainDecimal(words[1]);
+    const std::optional<std::uint64_t> maximum = parsePlainDecimal(words[2]);
     if (!allocated || !unused || !maximum || *unused > *allocated)
         return 0;
     const std::uint64_t used = *allocated - *unused;

@@ -37,12 +37,13 @@ std::shared_ptr<const DriveMap> LiveDriveMap::current()
     const std::lock_guard lock(m_mutex);
     const bool mountsChanged = m_mountTable.refresh();
     if (mountsChanged)
-        m_mounts = reachableMounts(parseMountTable(m_mountTable.text()));
+        m_mounts = reachableMounts(m_mountTable.entries());
     std::vector<std::string> names = blockDeviceNamesIn(m_blockFolder, *m_files);
     if (mountsChanged || names != m_blockDeviceNames || !m_map) {
         m_blockDeviceNames = std::move(names);
-        m_map = std::make_shared<const DriveMap>(
-            m_mounts, readBlockDevices(m_rootFolder, m_blockDeviceNames, *m_files));
+        const auto devices = readBlockDevices(m_rootFolder, m_blockDeviceNames, *m_files);
+        m_map = m_map ? std::make_shared<const DriveMap>(m_mounts, devices, *m_map)
+                      : std::make_shared<const DriveMap>(m_mounts, devices);
     }
     return m_map;
 }

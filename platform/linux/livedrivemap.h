@@ -11,8 +11,9 @@
 class DriveMap;
 
 // The drive map of one root folder, built again only when the mount table or the set of block
-// devices changed: every query asks for it, and one click of the drive list asks many. The
-// mount table is watched through its open descriptor; the names in /sys/block are listed at
+// devices changed: every query asks for it, and one click of the drive list asks many. Each map
+// is made from the one before, so a letter keeps its volume for as long as this lives. The
+// mount table tells when it changed (MountTableFile); the names in /sys/block are listed at
 // each query, so a drive that comes without a mount (a CD-ROM drive plugged in) is seen too.
 // What changes with the medium (its size) is for the queries to read themselves.
 class LiveDriveMap

@@ -1,78 +1,68 @@
 #include "mounttable.h"
 
-#include <fcntl.h>
-#include <linux/magic.h>
-#include <poll.h>
-#include <sys/statfs.h>
-#include <unistd.h>
+#include <libmount/libmount.h>
+#include <sys/sysmacros.h>
 
-#include <algorithm>
-#include <array>
-#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 
 namespace {
 
-constexpr std::size_t FirstOptionalField = 6;
+// The kernel's table of this process, the one file libmount's monitor watches.
+constexpr std::string_view KernelMountTable = "/proc/self/mountinfo";
 
-// Mount points are written with octal escapes for blanks, tabs, newlines and backslashes.
-std::string unescaped(std::string_view field)
+struct TableRelease
 {
-    const auto isOctal = [](char c) { return c >= '0' && c <= '7'; };
-    std::string text;
-    text.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1])
-            && isOctal(field[i + 2]) && isOctal(field[i + 3])) {
-            text += static_cast<char>(
-                ((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
-            i += 3;
+    void operator()(libmnt_table *table) const { mnt_unref_table(table); }
+};
+using Table = std::unique_ptr<libmnt_table, TableRelease>;
+
+struct IteratorRelease
+{
+    void operator()(libmnt_iter *iterator) const { mnt_free_iter(iterator); }
+};
+
+struct StreamClose
+{
+    void operator()(std::FILE *stream) const { std::fclose(stream); }
+};
+
+std::string textOf(const char *field)
+{
+    return field ? std::string(field) : std::string();
+}
+
+// The lines libmount read as mountinfo lines; it reads a table whose first line is not one as
+// another kind of table, whose lines give no mount.
+std::vector<MountEntry> entriesOf(libmnt_table *table)
+{
+    std::vector<MountEntry> entries;
+    const std::unique_ptr<libmnt_iter, IteratorRelease> iterator(mnt_new_iter(MNT_ITER_FORWARD));
+    libmnt_fs *fs = nullptr;
+    while (iterator && mnt_table_next_fs(table, iterator.get(), &fs) == 0) {
+        if (!mnt_fs_is_kernel(fs))
             continue;
-        }
-        text += field[i];
+        const dev_t number = mnt_fs_get_devno(fs);
+        MountEntry entry;
+        entry.id = mnt_fs_get_id(fs);
+        entry.parentId = mnt_fs_get_parent_id(fs);
+        entry.number = std::to_string(major(number)) + ':' + std::to_string(minor(number));
+        entry.root = textOf(mnt_fs_get_root(fs));
+        entry.mountPoint = textOf(mnt_fs_get_target(fs));
+        entry.fileSystem = textOf(mnt_fs_get_fstype(fs));
+        entry.source = textOf(mnt_fs_get_source(fs));
+        entry.fileSystemOptions = textOf(mnt_fs_get_fs_options(fs));
+        entries.push_back(std::move(entry));
     }
-    return text;
-}
-
-std::vector<std::string_view> wordsOf(std::string_view line)
-{
-    std::vector<std::string_view> words;
-    for (std::size_t start = line.find_first_not_of(' '); start != std::string_view::npos;) {
-        const std::size_t end = line.find(' ', start);
-        words.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(' ', end);
-    }
-    return words;
-}
-
-// Lines of mountinfo: id, parent, major:minor, root, mount point, options, optional fields,
-// "-", file-system type, source, super options.
-std::optional<MountEntry> entryOf(std::string_view line)
-{
-    const std::vector<std::string_view> words = wordsOf(line);
-    if (words.size() <= FirstOptionalField)
-        return std::nullopt;
-    const auto separator = std::find(words.begin() + FirstOptionalField, words.end(), "-");
-    const auto separatorIndex = static_cast<std::size_t>(separator - words.begin());
-    if (separatorIndex + 1 >= words.size())
-        return std::nullopt;
-    MountEntry entry;
-    entry.id = words[0];
-    entry.parentId = words[1];
-    entry.number = words[2];
-    entry.mountPoint = unescaped(words[4]);
-    entry.fileSystem = words[separatorIndex + 1];
-    if (separatorIndex + 2 < words.size())
-        entry.source = unescaped(words[separatorIndex + 2]);
-    return entry;
+    return entries;
 }
 
 // The key of a mount point in one parent mount.
-std::string placeKey(const std::string &parentId, std::string_view mountPoint)
+std::string placeKey(int parentId, std::string_view mountPoint)
 {
-    std::string key = parentId;
+    std::string key = std::to_string(parentId);
     key += '\0';
     key += mountPoint;
     return key;
@@ -187,7 +177,7 @@ private:
 
     const std::vector<MountEntry> &m_entries;
     std::vector<State> m_placeState;
-    std::unordered_map<std::string, std::size_t> m_firstWithId;
+    std::unordered_map<int, std::size_t> m_firstWithId;
     std::unordered_map<std::string, std::size_t> m_lastAtPlace;
     std::optional<std::size_t> m_root;
 };
@@ -196,14 +186,26 @@ private:
 
 std::vector<MountEntry> parseMountTable(std::string_view text)
 {
-    std::vector<MountEntry> entries;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (auto entry = entryOf(text.substr(0, end)))
-            entries.push_back(std::move(*entry));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    return entries;
+    const Table table(mnt_new_table());
+    if (!table || text.empty())
+        return {};
+    // A stream opened for reading leaves its buffer as it is.
+    const std::unique_ptr<std::FILE, StreamClose> stream(
+        ::fmemopen(const_cast<char *>(text.data()), text.size(), "r"));
+    if (!stream)
+        return {};
+    mnt_table_parse_stream(table.get(), stream.get(), "mountinfo");
+    return entriesOf(table.get());
+}
+
+std::vector<MountEntry> readMountTable(const std::filesystem::path &file, const SystemFiles &files)
+{
+    if (&files != localSystemFiles().get())
+        return parseMountTable(files.read(file).value_or(std::string()));
+    const Table table(mnt_new_table());
+    if (!table || mnt_table_parse_file(table.get(), file.c_str()) != 0)
+        return {};
+    return entriesOf(table.get());
 }
 
 std::vector<MountEntry> reachableMounts(const std::vector<MountEntry> &entries)
@@ -217,59 +219,38 @@ std::vector<MountEntry> reachableMounts(const std::vector<MountEntry> &entries)
     return reachable;
 }
 
+void MountTableFile::MonitorRelease::operator()(libmnt_monitor *monitor) const
+{
+    mnt_unref_monitor(monitor);
+}
+
 MountTableFile::MountTableFile(std::filesystem::path file, std::shared_ptr<const SystemFiles> files)
     : m_file(std::move(file))
     , m_files(std::move(files))
 {
+    if (m_files != localSystemFiles() || m_file != KernelMountTable)
+        return;
+    // Watching starts before the first reading, so no change falls between the two.
+    m_monitor.reset(mnt_new_monitor());
+    if (m_monitor
+        && (mnt_monitor_enable_kernel(m_monitor.get(), 1) != 0
+            || mnt_monitor_get_fd(m_monitor.get()) < 0))
+        m_monitor.reset();
 }
 
-MountTableFile::~MountTableFile()
-{
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-}
+MountTableFile::~MountTableFile() = default;
 
 bool MountTableFile::refresh()
 {
-    if (m_read && m_descriptor >= 0) {
-        pollfd change {m_descriptor, POLLPRI, 0};
-        if (::poll(&change, 1, 0) <= 0 || (change.revents & (POLLPRI | POLLERR)) == 0)
+    if (m_read && m_monitor) {
+        constexpr int NoChange = 1;
+        if (mnt_monitor_next_change(m_monitor.get(), nullptr, nullptr) == NoChange)
             return false;
+        mnt_monitor_event_cleanup(m_monitor.get());
     }
-    std::string text = readText();
-    const bool changed = !m_read || text != m_text;
+    std::vector<MountEntry> entries = readMountTable(m_file, *m_files);
+    const bool changed = !m_read || entries != m_entries;
     m_read = true;
-    m_text = std::move(text);
+    m_entries = std::move(entries);
     return changed;
-}
-
-std::string MountTableFile::readText()
-{
-    // Only the kernel's own file can be watched; the descriptor belongs to the machine's files.
-    if (m_files != localSystemFiles())
-        return m_files->read(m_file).value_or(std::string());
-    int descriptor = m_descriptor;
-    if (descriptor < 0) {
-        descriptor = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0)
-            return {};
-        struct statfs fileSystem = {};
-        if (::fstatfs(descriptor, &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC)
-            m_descriptor = descriptor;
-    } else if (::lseek(descriptor, 0, SEEK_SET) != 0) {
-        return {};
-    }
-    std::string text;
-    std::array<char, 65536> buffer;
-    for (;;) {
-        const ssize_t length = ::read(descriptor, buffer.data(), buffer.size());
-        if (length < 0 && errno == EINTR)
-            continue;
-        if (length <= 0)
-            break;
-        text.append(buffer.data(), static_cast<std::size_t>(length));
-    }
-    if (descriptor != m_descriptor)
-        ::close(descriptor);
-    return text;
 }

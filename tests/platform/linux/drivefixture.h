@@ -53,6 +53,9 @@ inline const char ContainerMountTable[]
 610 600 254:0 /docker/abc/hosts /etc/hosts rw,relatime - ext4 /dev/vda rw
 )";
 
+// The root of DesktopMountTable alone.
+inline const char RootOnNvme[] = "22 1 259:2 / / rw,relatime shared:1 - ext4 /dev/nvme0n1p2 rw\n";
+
 // The first line of the small tables below: the root file system on sda1 (see rootDisk()).
 inline const char RootOnFirstPartition[]
     = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n";
@@ -61,6 +64,14 @@ inline const char RootOnFirstPartition[]
 inline const char FloppyMountTable[] = R"(22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw
 23 22 0:21 / /proc rw,nosuid shared:12 - proc proc rw
 )";
+
+// The table without the line of the mount at mountPoint (written as the table writes it).
+inline QByteArray withoutMount(const QByteArray &table, const QByteArray &mountPoint)
+{
+    QByteArrayList lines = table.split('\n');
+    lines.removeIf([&](const QByteArray &line) { return line.contains(" " + mountPoint + " "); });
+    return lines.join('\n');
+}
 
 // A root folder with proc/ and sys/ written by the test; udev knows what the test published.
 class FixtureTree

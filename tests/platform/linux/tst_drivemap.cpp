@@ -195,7 +195,7 @@ void TestDriveMap::noMountTable()
 void TestDriveMap::garbledMountTable()
 {
     FixtureTree tree;
-    tree.mountTable("\n-\n1 2 3\n1 2 8:1 / /a rw - \n1 2 8:1 / /b rw shared:1\n"
+    tree.mountTable("\n1 2 3\n-\n1 2 8:1 / /a rw - \n1 2 8:1 / /b rw shared:1\n"
                     "1 2 0:9 / /tmp\\ rw - tmpfs\n1 2 0:9 / /media/x\\12 rw - tmpfs t rw\n");
     tree.disk("sda", "8:0", 100, false);
     tree.partition("sda", "sda1", "8:1", 50);

@@ -85,6 +85,8 @@ private Q_SLOTS:
     void mediaIdOfVolume();
     void mediaIdPublishedToEveryUser();
     void diskSpaceUnderRootFolder();
+    void volumeAwayReadsNotFound_data();
+    void volumeAwayReadsNotFound();
     void sameAnswersFromFilesInMemory_data();
     void sameAnswersFromFilesInMemory();
 };
@@ -415,6 +417,54 @@ void TestLinuxDriveQueries::diskSpaceUnderRootFolder()
     QCOMPARE(queries.DiskFreeBytes(4), -1);
     QCOMPARE(queries.DiskFreeBytes(11), -1);
     QCOMPARE(queries.DiskFreeBytes(0), -1);
+}
+
+void TestLinuxDriveQueries::volumeAwayReadsNotFound_data()
+{
+    QTest::addColumn<QByteArray>("mountPoint"); // as the mount table writes it
+    QTest::addColumn<int>("driveNumber");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("report");
+
+    QTest::newRow("a partition of the fixed disk")
+        << QByteArray("/home") << 5 << int(dkRemovable) << "Not found Drive E";
+    QTest::newRow("a stick") << QByteArray("/media/alice/MY\\040STICK") << 8 << int(dkRemovable)
+                             << "Not found Drive H";
+    QTest::newRow("a RAM disk") << QByteArray("/tmp") << 6 << int(dkRamDisk)
+                                << "Not found Drive F is a Ramdisk ";
+    QTest::newRow("a share") << QByteArray("/mnt/nas") << 7 << int(dkNetwork)
+                             << "Not found Drive G";
+    QTest::newRow("a disc") << QByteArray("/media/alice/DISC") << 9 << int(dkCdRom)
+                            << "Not found Drive I is a CD-ROM";
+    QTest::newRow("the last letter's")
+        << QByteArray("/dev/shm") << 10 << int(dkRamDisk) << "Not found Drive J is a Ramdisk ";
+}
+
+// A letter whose volume went away reads as its drive with the disk taken out, of the kind it was.
+void TestLinuxDriveQueries::volumeAwayReadsNotFound()
+{
+    QFETCH(QByteArray, mountPoint);
+    QFETCH(int, driveNumber);
+    QFETCH(int, kind);
+    QFETCH(QString, report);
+
+    FixtureTree tree;
+    tree.desktop();
+    tree.makeFolder(QString::fromUtf8(mountPoint.mid(1)).replace("\\040", " "));
+    tree.publishUdev("259:3", {{"ID_FS_UUID", "4e1f7c9a-58b2-4c3e-9d6f-0a1b2c3d4e5f"}});
+    tree.publishUdev("8:1", {{"ID_FS_UUID", "1234-ABCD"}});
+    const LinuxDriveQueries queries(tree.root(), tree.udev());
+    std::uint8_t drive = std::uint8_t(driveNumber);
+    QVERIFY(!DriveSpaceText(queries, drive, SpaceUnitMegabytes).starts_with("Not found"));
+
+    tree.mountTable(withoutMount(DesktopMountTable, mountPoint));
+    QCOMPARE(int(DriveKind(queries, driveNumber - 1)), kind);
+    QCOMPARE(QString::fromStdString(DriveSpaceText(queries, drive, SpaceUnitMegabytes)), report);
+    QCOMPARE(DriveFreePercent(queries, drive), 0.0L);
+    // Nothing is read of the device that held it, where another volume may come meanwhile.
+    TMediaId info;
+    QVERIFY(!queries.GetMediaId(driveNumber, info));
+    QCOMPARE(DriveDetailText(queries, driveNumber), std::string(" "));
 }
 
 void TestLinuxDriveQueries::sameAnswersFromFilesInMemory_data()

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -25,7 +26,7 @@ QByteArray reachedIds(const QByteArray &table)
 {
     QByteArrayList ids;
     for (const MountEntry &entry : reachableMounts(parseMountTable(table.toStdString())))
-        ids.append(QByteArray::fromStdString(entry.id));
+        ids.append(QByteArray::number(entry.id));
     return ids.join(' ');
 }
 
@@ -65,6 +66,12 @@ enum ChildOutcome {
     Unmounted
 };
 
+bool lists(const MountTableFile &table, const std::string &mountPoint)
+{
+    return std::any_of(table.entries().begin(), table.entries().end(),
+        [&](const MountEntry &entry) { return entry.mountPoint == mountPoint; });
+}
+
 // In a private mount namespace: the kernel's table reports a mount and an unmount made after it
 // was read, and nothing when nothing changed.
 int watchKernelTable(const std::string &folder)
@@ -72,18 +79,17 @@ int watchKernelTable(const std::string &folder)
     if (!enterPrivateMountNamespace())
         return NoNamespace;
     MountTableFile table("/proc/self/mountinfo");
-    if (!table.refresh() || table.text().empty())
+    if (!table.refresh() || !lists(table, "/"))
         return FirstRead;
     if (table.refresh())
         return Unchanged;
     if (::mount("kestratest", folder.c_str(), "tmpfs", 0, nullptr) != 0)
         return Mount;
-    if (!table.refresh() || table.text().find(" " + folder + " ") == std::string::npos)
+    if (!table.refresh() || !lists(table, folder))
         return Mounted;
     if (table.refresh())
         return Quiet;
-    if (::umount(folder.c_str()) != 0 || !table.refresh()
-        || table.text().find(" " + folder + " ") != std::string::npos)
+    if (::umount(folder.c_str()) != 0 || !table.refresh() || lists(table, folder))
         return Unmounted;
     return Passed;
 }
@@ -106,18 +112,26 @@ private Q_SLOTS:
 void TestMountTable::parsesLines()
 {
     const auto entries = parseMountTable("36 35 98:0 /mnt1 /mnt/my\\040disk rw,noatime master:1 - "
-                                         "ext3 /dev/root rw,errors=continue\n"
+                                         "ext3 /dev/sdz1 rw,errors=continue\n"
                                          "garbage\n"
-                                         "37 35 0:5 / /tab\\011here\\\\ rw - tmpfs tmp\\134fs rw");
-    QCOMPARE(entries.size(), std::size_t(2));
-    QCOMPARE(entries[0].id, std::string("36"));
-    QCOMPARE(entries[0].parentId, std::string("35"));
+                                         "37 35 0:5 / /tab\\011here\\\\ rw - tmpfs tmp\\134fs rw\n"
+                                         "38 35 0:6 / /nameless rw - tmpfs  rw,size=64k\n");
+    QCOMPARE(entries.size(), std::size_t(3));
+    QCOMPARE(entries[0].id, 36);
+    QCOMPARE(entries[0].parentId, 35);
     QCOMPARE(entries[0].number, std::string("98:0"));
+    QCOMPARE(entries[0].root, std::string("/mnt1"));
     QCOMPARE(entries[0].mountPoint, std::string("/mnt/my disk"));
     QCOMPARE(entries[0].fileSystem, std::string("ext3"));
-    QCOMPARE(entries[0].source, std::string("/dev/root"));
+    QCOMPARE(entries[0].source, std::string("/dev/sdz1"));
+    QCOMPARE(entries[0].fileSystemOptions, std::string("rw,errors=continue"));
     QCOMPARE(entries[1].mountPoint, std::string("/tab\there\\\\"));
     QCOMPARE(entries[1].source, std::string("tmp\\fs"));
+    // A file system mounted without a source shows an empty field.
+    QCOMPARE(entries[2].source, std::string());
+    QCOMPARE(entries[2].fileSystemOptions, std::string("rw,size=64k"));
+    // A text whose first line is no mount line is no mount table.
+    QVERIFY(parseMountTable("garbage\n36 35 98:0 / / rw - ext3 /dev/sdz1 rw\n").empty());
 }
 
 void TestMountTable::reachable_data()
@@ -173,12 +187,12 @@ void TestMountTable::deepNesting()
         table += line(id, id - 1, "/mnt/x");
     auto reached = reachableMounts(parseMountTable(table.toStdString()));
     QCOMPARE(reached.size(), std::size_t(2));
-    QCOMPARE(reached.back().id, std::to_string(Depth));
+    QCOMPARE(reached.back().id, Depth);
     // A mount on the folder above hides the whole stack.
     table += line(Depth + 1, 1, "/mnt");
     reached = reachableMounts(parseMountTable(table.toStdString()));
     QCOMPARE(reached.size(), std::size_t(2));
-    QCOMPARE(reached.back().id, std::to_string(Depth + 1));
+    QCOMPARE(reached.back().id, Depth + 1);
 }
 
 void TestMountTable::fixtureFileChanges()
@@ -188,20 +202,22 @@ void TestMountTable::fixtureFileChanges()
     MountTableFile table(path);
     // No file reads as an empty table.
     QVERIFY(table.refresh());
-    QCOMPARE(table.text(), std::string());
+    QVERIFY(table.entries().empty());
     QVERIFY(!table.refresh());
 
     QVERIFY(writeFile(path.c_str(), "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"));
     QVERIFY(table.refresh());
-    QCOMPARE(table.text(), std::string("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"));
+    QCOMPARE(table.entries().size(), std::size_t(1));
+    QCOMPARE(table.entries()[0].source, std::string("/dev/sda1"));
     QVERIFY(!table.refresh());
     QVERIFY(writeFile(path.c_str(), "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"));
     QVERIFY(!table.refresh());
     QVERIFY(writeFile(path.c_str(), "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"));
     QVERIFY(table.refresh());
+    QCOMPARE(table.entries()[0].source, std::string("/dev/sda2"));
     QVERIFY(::unlink(path.c_str()) == 0);
     QVERIFY(table.refresh());
-    QCOMPARE(table.text(), std::string());
+    QVERIFY(table.entries().empty());
 }
 
 void TestMountTable::kernelTableSignalsChanges()
