@@ -367,17 +367,23 @@ void TestLinuxDriveQueries::mediaIdPublishedToEveryUser()
     tree.publishUdev("259:2",
         {{"ID_FS_UUID", "4e1f7c9a-58b2-4c3e-9d6f-0a1b2c3d4e5f"}, {"ID_FS_TYPE", "ext4"},
             {"ID_FS_LABEL", "Debian_root"}, {"ID_FS_LABEL_ENC", "Debian\\x20root"}});
-    // The home partition is in libblkid's cache only.
+    // udev knows the stick's partition table but not its file system: the device is probed.
+    tree.publishUdev("8:1", {{"ID_PART_ENTRY_NUMBER", "1"}});
     tree.makeFolder("dev");
+    tree.write("dev/sda1", fatImage());
+    // The home partition is in libblkid's cache only. Root reads an entry without probing only
+    // while it is under two seconds old, so it is written last and read first.
     const QString homeDevice = QString::fromStdString((tree.root() / "dev/nvme0n1p3").string());
     makeDeviceStandIn(homeDevice);
     tree.write("run/blkid/blkid.tab",
         blkidCacheLine(homeDevice,
             "LABEL=\"home\" UUID=\"0a1b2c3d-0000-4000-8000-000000000001\" TYPE=\"ext4\""));
-    // udev knows the stick's partition table but not its file system: the device is probed.
-    tree.publishUdev("8:1", {{"ID_PART_ENTRY_NUMBER", "1"}});
-    tree.write("dev/sda1", fatImage());
     const LinuxDriveQueries queries(tree.root(), tree.udev());
+
+    TMediaId home;
+    QVERIFY(queries.GetMediaId(5, home));
+    QCOMPARE(home.volumeSerial, 0x0A1B2C3Du);
+    QCOMPARE(home.volumeLabel, std::string("home"));
 
     TMediaId root;
     QVERIFY(queries.GetMediaId(3, root));
@@ -387,11 +393,6 @@ void TestLinuxDriveQueries::mediaIdPublishedToEveryUser()
     QCOMPARE(QString::fromStdString(DriveDetailText(queries, 3)),
         QStringLiteral("Cyls=62247 Heads=255 sec/trk=63 total sectors=1000000000 Serial No is %1")
             .arg(std::int32_t(0x4E1F7C9A)));
-
-    TMediaId home;
-    QVERIFY(queries.GetMediaId(5, home));
-    QCOMPARE(home.volumeSerial, 0x0A1B2C3Du);
-    QCOMPARE(home.volumeLabel, std::string("home"));
 
     TMediaId stick;
     QVERIFY(queries.GetMediaId(8, stick));
