@@ -3,6 +3,7 @@
 #include "kstr1.h"
 #include "ui_kstr1.h"
 
+#include "controls/widgetaccessibility.h"
 #include "formsupport/fontcolordialog.h"
 #include "formsupport/helpviewer.h"
 #include "formsupport/layoutpalette.h"
@@ -20,6 +21,8 @@ void TForm1::resizeCalendar(int widthChange, int heightChange)
     // The calendar keeps its left and top edges.
     CalendarGrid *calendar = m_ui->Calendar1;
     calendar->resize(calendar->width() + widthChange, calendar->height() + heightChange);
+    announceOutcome(this,
+        QStringLiteral("Calendar %1 by %2 pixels").arg(calendar->width()).arg(calendar->height()));
 }
 
 void TForm1::BitBtn3Click()

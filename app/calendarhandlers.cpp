@@ -73,31 +73,37 @@ void TForm1::SpeedButton3Click()
     RefreshCaptions();
     setCaption(m_ui->Label9, QStringLiteral(" "));
     m_state.game.Bankroll = StartBankroll;
-    announceShownMonth();
+    announceOutcome(this,
+        shownMonthText() + QStringLiteral(". Total ") + QString::number(m_state.game.Bankroll));
 }
 
 void TForm1::SpinButton2UpClick()
 {
     m_state.LanguageOffset = nextLanguage(m_state.LanguageOffset);
     setMonthCaption();
-    announceAtFocus(this, m_ui->SpeedButton1->text());
+    announceOutcome(this, m_ui->SpeedButton1->text());
 }
 
 void TForm1::SpinButton2DownClick()
 {
     m_state.LanguageOffset = previousLanguage(m_state.LanguageOffset);
     setMonthCaption();
-    announceAtFocus(this, m_ui->SpeedButton1->text());
+    announceOutcome(this, m_ui->SpeedButton1->text());
 }
 
 void TForm1::BitBtn7Click()
 {
     nextStartOfWeek(m_calendar);
+    announceOutcome(this, QStringLiteral("Weeks start on ") + m_ui->Calendar1->firstDayName());
+}
+
+QString TForm1::shownMonthText() const
+{
+    return m_ui->SpeedButton1->text() + QLatin1Char(' ') + m_ui->SpeedButton2->text();
 }
 
 void TForm1::announceShownMonth()
 {
-    // The month and year captions, which take no focus, read where the focus is.
-    announceAtFocus(
-        this, m_ui->SpeedButton1->text() + QLatin1Char(' ') + m_ui->SpeedButton2->text());
+    // The month and year captions take no focus: a screen reader hears them wherever it is.
+    announceOutcome(this, shownMonthText());
 }

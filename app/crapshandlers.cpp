@@ -25,12 +25,13 @@ void TForm1::Button1Click()
     m_ui->MhDice2->setValue(roll.die2);
     setCaption(m_ui->Label9, QString::fromStdString(roll.resultLine));
     setCaption(m_ui->Label10, QString::fromStdString(roll.callLine));
-    // Only the Roll button has the focus: a screen reader hears the dice and the result there.
+    // The dice and the labels take no focus: a screen reader hears the roll as one sentence.
     QString outcome = QStringLiteral("%1 and %2. %3")
                           .arg(roll.die1)
                           .arg(roll.die2)
-                          .arg(m_ui->Label9->text().trimmed());
-    if (!m_ui->Label10->text().trimmed().isEmpty())
-        outcome += QStringLiteral(". ") + m_ui->Label10->text().trimmed();
-    announceAtFocus(this, outcome);
+                          .arg(QString::fromStdString(roll.resultLine).trimmed());
+    const QString call = QString::fromStdString(roll.callLine).trimmed();
+    if (!call.isEmpty())
+        outcome += QStringLiteral(". ") + call;
+    announceOutcome(this, outcome);
 }

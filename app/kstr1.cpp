@@ -5,6 +5,7 @@
 #include "controls/glyphicons.h"
 #include "controls/listchoice.h"
 #include "controls/radiogroup.h"
+#include "controls/widgetaccessibility.h"
 #include "dos/wdos.h"
 #include "formsupport/handlerguard.h"
 #include "formsupport/layoutfonts.h"
@@ -231,6 +232,11 @@ void TForm1::Button2Click()
 {
     TimeDialog->exec();
     m_ui->Button2->setText(timeText());
+    // The time button has the focus again and reads the new time; whether the clock changed
+    // is heard after it.
+    announceOutcome(this,
+        TimeDialog->clockWasSet() ? QStringLiteral("Time set")
+                                  : QStringLiteral("Time not changed"));
 }
 
 void TForm1::FormActivate()

@@ -181,6 +181,7 @@ private:
     void showCalendar();
     void takeStartDate();
     void setMonthCaption();
+    QString shownMonthText() const;
     void announceShownMonth();
 
     // System information panel
@@ -190,6 +191,7 @@ private:
     void showDriveReport(std::uint8_t unit);
     void showDriveCaption();
     void showSpaceUnit(std::uint8_t unit);
+    void announceDriveReport();
     void refreshProcessorMemoryAndResources();
     void refreshPie();
     void showCpuSpeedOnNeedle();

@@ -91,6 +91,13 @@ void TForm1::showSpaceUnit(std::uint8_t unit)
     showDriveReport(unit);
     showDriveCaption();
     m_state.game.BetAmount = betAmountOfUnit(unit);
+    announceDriveReport();
+}
+
+void TForm1::announceDriveReport()
+{
+    announceOutcome(
+        this, m_ui->Label3->text() + QStringLiteral(": ") + m_ui->Label7->text().trimmed());
 }
 
 void TForm1::RadioButton1Click()
@@ -129,6 +136,5 @@ void TForm1::ListBox1Click()
     const QColor windowColor = palette().color(QPalette::Window);
     m_ui->MhDice1->setFillColor(windowColor);
     m_ui->MhDice2->setFillColor(windowColor);
-    announceAtFocus(
-        this, m_ui->Label3->text() + QStringLiteral(": ") + m_ui->Label7->text().trimmed());
+    announceDriveReport();
 }

@@ -54,6 +54,11 @@ void CalendarGrid::setStartOfWeek(int day)
     updateProperty(this, m_startOfWeek, day, &CalendarGrid::startOfWeekChanged);
 }
 
+QString CalendarGrid::firstDayName() const
+{
+    return QLocale().dayName(qtDay(m_startOfWeek), QLocale::LongFormat);
+}
+
 void CalendarGrid::setColor(const QColor &color)
 {
     updateProperty(this, m_color, color, &CalendarGrid::colorChanged);

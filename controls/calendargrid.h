@@ -28,6 +28,8 @@ public:
     int startOfWeek() const { return m_startOfWeek; }
     // A day outside 0..6 is ignored.
     void setStartOfWeek(int day);
+    // The full name of the weekday in the first column, in the language of the header row.
+    QString firstDayName() const;
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     QColor fontColor() const;

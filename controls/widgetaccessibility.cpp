@@ -8,8 +8,8 @@
 #include "progressgauge.h"
 #include "spinbutton.h"
 
-#include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -78,67 +78,62 @@ void deliver(QAccessibleEvent *event)
     QAccessible::updateAccessibility(event);
 }
 
-// The description a widget takes while it holds the focus after a command: the command's
-// outcome. The widget's own description comes back when the focus leaves it.
-class SpokenDescription : public QObject
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Where the toolkit has no announcement: the window's notification, which readers speak as it
+// appears (Orca 43 speaks neither a changed name nor a changed description that Qt 6.4 sends,
+// but a notification that shows). Only its accessible interface exists; nothing is drawn.
+class OutcomeNotice : public QObject
 {
 public:
-    static SpokenDescription *of(QWidget *widget)
+    static OutcomeNotice *of(QWidget *window)
     {
-        SpokenDescription *spoken = find(widget);
-        return spoken ? spoken : new SpokenDescription(widget);
+        for (QObject *child : window->children()) {
+            if (auto *notice = dynamic_cast<OutcomeNotice *>(child))
+                return notice;
+        }
+        return new OutcomeNotice(window);
     }
 
-    // The widget shows a value of its own again: its own description reads.
-    static void endFor(QWidget *widget)
-    {
-        SpokenDescription *spoken = find(widget);
-        if (spoken && spoken->m_speaking) {
-            spoken->m_speaking = false;
-            widget->setAccessibleDescription(spoken->m_ownDescription);
-        }
-    }
-
-    void say(const QString &text)
-    {
-        if (!m_speaking) {
-            m_ownDescription = m_widget->accessibleDescription();
-            m_speaking = true;
-        }
-        m_widget->setAccessibleDescription(text);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_widget && event->type() == QEvent::FocusOut && m_speaking) {
-            m_speaking = false;
-            m_widget->setAccessibleDescription(m_ownDescription);
-        }
-        return false;
-    }
+    QString text;
 
 private:
-    static SpokenDescription *find(QWidget *widget)
-    {
-        for (QObject *child : widget->children()) {
-            if (auto *spoken = dynamic_cast<SpokenDescription *>(child))
-                return spoken;
-        }
-        return nullptr;
-    }
-
-    explicit SpokenDescription(QWidget *widget)
-        : QObject(widget)
-        , m_widget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-
-    QWidget *m_widget;
-    QString m_ownDescription;
-    bool m_speaking = false;
+    explicit OutcomeNotice(QWidget *window);
 };
+
+class OutcomeNoticeAccessible : public QAccessibleObject
+{
+public:
+    explicit OutcomeNoticeAccessible(OutcomeNotice *notice)
+        : QAccessibleObject(notice)
+        , m_notice(notice)
+    {
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_notice->parent());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text type) const override
+    {
+        return type == QAccessible::Name ? m_notice->text : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+private:
+    OutcomeNotice *m_notice;
+};
+
+OutcomeNotice::OutcomeNotice(QWidget *window)
+    : QObject(window)
+{
+    // Qt keeps the interface until the notice goes.
+    QAccessible::registerAccessibleInterface(new OutcomeNoticeAccessible(this));
+}
+#endif
 
 QAccessibleInterface *paintedWidgetInterface(const QString &className, QObject *object)
 {
@@ -181,37 +176,40 @@ void initWidgetAccessibility()
 
 void announceValueChange(QWidget *widget)
 {
-    SpokenDescription::endFor(widget);
     QAccessibleEvent descriptionChange(widget, QAccessible::DescriptionChanged);
     deliver(&descriptionChange);
 }
 
-void announceAtFocus(QWidget *window, const QString &text)
+void announceOutcome(QWidget *window, const QString &text)
 {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus->window() != window)
-        focus = window;
-    // The focused object's description carries the outcome, on every Qt: screen readers read a
-    // changed description of the focus, and Qt 6.8's announcements do not reach older ones.
-    // A list's focus is its current item.
-    if (auto *view = qobject_cast<QAbstractItemView *>(focus);
-        view && view->currentIndex().isValid()) {
-        const QModelIndex current = view->currentIndex();
-        view->model()->setData(current, text, Qt::AccessibleDescriptionRole);
-        QAccessibleEvent descriptionChange(view, QAccessible::DescriptionChanged);
-        descriptionChange.setChild(current.row());
-        deliver(&descriptionChange);
-        return;
-    }
-    // Qt tells readers of a changed description itself; the same text again is told here, so
-    // that a second roll with the same outcome is heard too.
-    const bool changes = focus->accessibleDescription() != text;
-    SpokenDescription::of(focus)->say(text);
-    QAccessibleEvent descriptionChange(focus, QAccessible::DescriptionChanged);
-    if (changes && announcementHook())
-        announcementHook()(&descriptionChange);
-    else if (!changes)
-        deliver(&descriptionChange);
+    QAccessibleAnnouncementEvent announcement(
+        focus && focus->window() == window ? focus : window, text);
+    deliver(&announcement);
+#else
+    OutcomeNotice *notice = OutcomeNotice::of(window);
+    notice->text = text;
+    // The new name first, so that a reader that keeps names asks again, then the showing.
+    QAccessibleEvent nameChange(notice, QAccessible::NameChanged);
+    deliver(&nameChange);
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    deliver(&shown);
+#endif
+}
+
+QString announcedText(QAccessibleEvent *event)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        return static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+#else
+    QAccessibleInterface *accessible = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && accessible
+        && accessible->role() == QAccessible::Notification)
+        return accessible->text(QAccessible::Name);
+#endif
+    return {};
 }
 
 void setAnnouncementHook(AnnouncementHook hook)

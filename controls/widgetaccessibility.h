@@ -15,13 +15,15 @@ void initWidgetAccessibility();
 // value in words) has changed.
 void announceValueChange(QWidget *widget);
 
-// Tells a screen reader the outcome of a command where the keyboard focus is in the window,
-// also when the command changed other controls: an announcement where the toolkit has one,
-// else a new description of the focused control (of a list's current item), which readers
-// speak for the focused object. A control's own description comes back when it loses the focus.
-void announceAtFocus(QWidget *window, const QString &text);
+// Tells a screen reader the outcome of a command, once, whichever control has the focus, and
+// without renaming or redescribing any control: the toolkit's announcement where it has one
+// (Qt 6.8), else a notification that appears and that readers speak as it appears.
+void announceOutcome(QWidget *window, const QString &text);
 
 // Lets a test see those announcements too: Qt passes them on only while a screen reader
 // listens, and none listens to a test.
 using AnnouncementHook = std::function<void(QAccessibleEvent *event)>;
 void setAnnouncementHook(AnnouncementHook hook);
+
+// What a reader is told by an event of announceOutcome, or nothing for any other event.
+QString announcedText(QAccessibleEvent *event);

@@ -34,6 +34,9 @@ HelpViewer::HelpViewer(QWidget *parent)
     resize(560, 480);
     // Links are followed here: the topics are anchors in the one document.
     setOpenLinks(false);
+    // A caret the arrow keys move, as in a read-only document: a screen reader reads the line,
+    // word or letter it comes to, and reads on from it.
+    setTextInteractionFlags(textInteractionFlags() | Qt::TextSelectableByKeyboard);
     connect(this, &QTextBrowser::anchorClicked, this, &HelpViewer::followLink);
     keepLinksReadable();
     // Closed from the keyboard as other help windows are.

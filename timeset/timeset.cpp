@@ -128,6 +128,7 @@ void TTimeDialog::showEvent(QShowEvent *event)
     // A spontaneous show is the window coming back from the task bar, not a new showing.
     if (event->spontaneous())
         return;
+    m_clockSet = false;
     centreOnScreen(frameMargins());
     m_frameChecksLeft = FrameChecks;
     m_frameCheck.start();
@@ -213,6 +214,7 @@ void TTimeDialog::OKBtnClick()
         m_ui->OKBtn->setEnabled(true);
         m_waitingForClock = false;
     }
+    m_clockSet = m_dos->lastClockWrite().result == ClockWriteOutcome::Set;
     // The component drops a refused time silently, as DOS did; the user hears of it here.
     reportClockNotChanged();
 }

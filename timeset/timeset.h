@@ -35,6 +35,9 @@ public:
 
     void setVisible(bool visible) override;
 
+    // Whether the last showing ended with the clock set by OK.
+    bool clockWasSet() const { return m_clockSet; }
+
     // The hour and minute texts of the last time set with OK, kept between showings.
     static std::string HourText;
     static std::string MinuteText;
@@ -68,4 +71,5 @@ private:
     // Whether OK waits for the system to change the clock; Cancel and Esc then stop the wait
     // rather than close the dialog.
     bool m_waitingForClock = false;
+    bool m_clockSet = false;
 };

@@ -1,12 +1,15 @@
 #include "formfixture.h"
 
 #include "controls/calendargrid.h"
+#include "timeset/timeset.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHash>
 #include <QListWidget>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -97,15 +100,16 @@ QHash<QString, QAccessibleInterface *> reachable(QWidget *form)
 
 QList<QAccessible::Event> recorded;
 QList<QObject *> recordedObjects;
-// What a reader reads of the object of each event as it arrives.
-QStringList recordedDescriptions;
+// The outcomes a reader is told, in order.
+QStringList told;
 
 void record(QAccessibleEvent *event)
 {
     recorded << event->type();
     recordedObjects << event->object();
-    QAccessibleInterface *accessible = event->accessibleInterface();
-    recordedDescriptions << (accessible ? accessible->text(QAccessible::Description) : QString());
+    const QString outcome = announcedText(event);
+    if (!outcome.isEmpty())
+        told << outcome;
 }
 
 } // namespace
@@ -130,10 +134,11 @@ private Q_SLOTS:
     void tabEntersTheUnitsAtTheCheckedOne();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
-    void commandsAreHeardWhereTheFocusIs_data();
-    void commandsAreHeardWhereTheFocusIs();
-    void spokenDescriptionLeavesWithTheFocus();
-    void driveChoiceIsHeardOnTheLetter();
+    void commandsAreHeardOnce_data();
+    void commandsAreHeardOnce();
+    void focusedControlKeepsItsNameAndDescription();
+    void timeDialogOutcomeIsHeard_data();
+    void timeDialogOutcomeIsHeard();
 
 private:
     std::unique_ptr<FormFixture> m_fixture;
@@ -147,7 +152,7 @@ void TestForm1Accessibility::init()
     m_fixture->resources.percentages = {61, 72, 83};
     recorded.clear();
     recordedObjects.clear();
-    recordedDescriptions.clear();
+    told.clear();
     setAnnouncementHook(record);
 }
 
@@ -405,80 +410,169 @@ void TestForm1Accessibility::enterPressesTheFocusedButton()
     QCOMPARE(clicked.count(), 1);
 }
 
-void TestForm1Accessibility::commandsAreHeardWhereTheFocusIs_data()
+void TestForm1Accessibility::commandsAreHeardOnce_data()
 {
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QList<int>>("dice");
     QTest::addColumn<QString>("heard");
 
-    // Start date 15 March 2024, dice 2 and 5, drive D a fixed disk.
-    QTest::newRow("roll") << "Button1" << QKeySequence(Qt::Key_Space)
+    // Start date 15 March 2024; drive C a fixed disk with 50 of 100 Mb free, D no drive.
+    const QList<int> winning {2, 5};
+    QTest::newRow("roll") << "Button1" << QKeySequence(Qt::Key_Space) << winning
                           << "2 and 5. You Win Total 600";
-    QTest::newRow("next month from the calendar")
-        << "Calendar1" << QKeySequence(Qt::Key_PageDown) << "April 2024";
-    QTest::newRow("previous year from the roll button")
-        << "Button1" << QKeySequence(Qt::CTRL | Qt::Key_PageUp) << "March 2023";
-    QTest::newRow("reset from the month arrows")
-        << "SpinButton1" << QKeySequence(Qt::CTRL | Qt::Key_R) << "March 2024";
-    QTest::newRow("month arrow") << "SpinButton1" << QKeySequence(Qt::Key_Up) << "April 2024";
-    QTest::newRow("language arrow") << "SpinButton2" << QKeySequence(Qt::Key_Up) << "Marzo";
+    QTest::newRow("roll with a call")
+        << "Button1" << QKeySequence(Qt::Key_Space) << QList<int> {3, 3}
+        << "3 and 3. Roll Again Total 500. Hard 6";
+    QTest::newRow("next month by the month arrow")
+        << "SpinButton1" << QKeySequence(Qt::Key_Up) << winning << "April 2024";
+    QTest::newRow("previous month by the month arrow")
+        << "SpinButton1" << QKeySequence(Qt::Key_Down) << winning << "February 2024";
+    QTest::newRow("next month by Page Down in the calendar")
+        << "Calendar1" << QKeySequence(Qt::Key_PageDown) << winning << "April 2024";
+    QTest::newRow("previous month by Page Up at the roll button")
+        << "Button1" << QKeySequence(Qt::Key_PageUp) << winning << "February 2024";
+    QTest::newRow("next year by Ctrl+Page Down in the drive list")
+        << "ListBox1" << QKeySequence(Qt::CTRL | Qt::Key_PageDown) << winning << "March 2025";
+    QTest::newRow("previous year by Ctrl+Page Up at the roll button")
+        << "Button1" << QKeySequence(Qt::CTRL | Qt::Key_PageUp) << winning << "March 2023";
+    QTest::newRow("reset by Ctrl+R at the month arrows")
+        << "SpinButton1" << QKeySequence(Qt::CTRL | Qt::Key_R) << winning
+        << "March 2024. Total 500";
+    QTest::newRow("next language")
+        << "SpinButton2" << QKeySequence(Qt::Key_Up) << winning << "Marzo";
+    QTest::newRow("previous language on English, which stays")
+        << "SpinButton2" << QKeySequence(Qt::Key_Down) << winning << "March";
+    QTest::newRow("shrink width") << "BitBtn3" << QKeySequence(Qt::Key_Space) << winning
+                                  << "Calendar 245 by 161 pixels";
+    QTest::newRow("increase width")
+        << "BitBtn4" << QKeySequence(Qt::Key_Space) << winning << "Calendar 253 by 161 pixels";
+    QTest::newRow("decrease height")
+        << "BitBtn5" << QKeySequence(Qt::Key_Space) << winning << "Calendar 249 by 157 pixels";
+    QTest::newRow("increase height")
+        << "BitBtn6" << QKeySequence(Qt::Key_Space) << winning << "Calendar 249 by 165 pixels";
+    QTest::newRow("start day of week")
+        << "BitBtn7" << QKeySequence(Qt::Key_Space) << winning << "Weeks start on Monday";
+    QTest::newRow("unit Kb by the arrow from Mb")
+        << "RadioButton3" << QKeySequence(Qt::Key_Left) << winning
+        << "Drive C: 51200 Kb/  102400Kb Total";
+    QTest::newRow("drive D by the arrow from C")
+        << "ListBox1" << QKeySequence(Qt::Key_Down) << winning << "Drive D: Invalid Drive";
 }
 
-void TestForm1Accessibility::commandsAreHeardWhereTheFocusIs()
+void TestForm1Accessibility::commandsAreHeardOnce()
 {
     QFETCH(QString, focused);
     QFETCH(QKeySequence, key);
+    QFETCH(QList<int>, dice);
     QFETCH(QString, heard);
 
     m_fixture->clock.set(QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+    m_fixture->addFixedDriveC();
+    m_fixture->dice
+        = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {dice.at(0), dice.at(1)});
     m_fixture->createAndActivate();
     QWidget *focus = m_fixture->control(qPrintable(focused));
     focus->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focus);
-    recorded.clear();
-    recordedObjects.clear();
-    recordedDescriptions.clear();
+    // What a reader says of the control with the focus, which the outcome leaves alone.
+    const auto spokenOf = [] {
+        QAccessibleInterface *accessible
+            = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+        if (accessible->focusChild())
+            accessible = accessible->focusChild();
+        // A control that shows a value (the calendar its date) describes it by that value.
+        const QString value = accessible->text(QAccessible::Value);
+        return accessible->text(QAccessible::Name) + QLatin1Char('|')
+            + (value.isEmpty() ? accessible->text(QAccessible::Description) : QString());
+    };
+    QString before = spokenOf();
+    told.clear();
 
     QTest::keySequence(focus, key);
-    QTRY_VERIFY(recordedObjects.contains(focus));
-    const qsizetype at = recordedObjects.lastIndexOf(focus);
-    QCOMPARE(recorded.at(at), QAccessible::DescriptionChanged);
-    QCOMPARE(recordedDescriptions.at(at), heard);
-    QCOMPARE(QAccessible::queryAccessibleInterface(focus)->text(QAccessible::Description), heard);
+    // A key of a button clicks it a moment later, as the button shows itself pressed.
+    QTRY_COMPARE(told, QStringList {heard});
+    // The arrows of the unit buttons and the drive list move the focus on: the control or
+    // letter it comes to reads as its own.
+    if (QApplication::focusWidget() != focus || focused == QLatin1String("ListBox1"))
+        before = spokenOf().section(QLatin1Char('|'), 0, 0) + QLatin1Char('|');
+    QCOMPARE(spokenOf(), before);
 }
 
-void TestForm1Accessibility::spokenDescriptionLeavesWithTheFocus()
+void TestForm1Accessibility::focusedControlKeepsItsNameAndDescription()
 {
+    m_fixture->dice = std::make_unique<ScriptedDiceSource>(std::initializer_list<int> {2, 5, 2, 5});
     m_fixture->createAndActivate();
     QWidget *roll = m_fixture->control("Button1");
     roll->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), roll);
     QTest::keyClick(roll, Qt::Key_Space);
-    QTRY_COMPARE(QAccessible::queryAccessibleInterface(roll)->text(QAccessible::Description),
-        QStringLiteral("2 and 5. You Win Total 600"));
+    QTest::keyClick(roll, Qt::Key_Space);
+    QCOMPARE(told.size(), 2);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(roll);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Roll"));
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
 
-    m_fixture->control("ListBox1")->setFocus();
-    QTRY_VERIFY(!roll->hasFocus());
-    QCOMPARE(roll->accessibleDescription(), QString());
-}
-
-void TestForm1Accessibility::driveChoiceIsHeardOnTheLetter()
-{
-    m_fixture->createAndActivate();
+    // The letter chosen in the drive list reads as its letter, with no description left on it.
     auto *list = m_fixture->control<QListWidget>("ListBox1");
     list->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), list);
-    recorded.clear();
-    recordedObjects.clear();
-    recordedDescriptions.clear();
     QTest::keyClick(list, Qt::Key_Down);
-    QTRY_VERIFY(recordedObjects.contains(list));
-    const qsizetype at = recordedObjects.lastIndexOf(list);
-    const QString heard = QStringLiteral("Drive D: ") + m_fixture->caption("Label7").trimmed();
-    QCOMPARE(recorded.at(at), QAccessible::DescriptionChanged);
-    QCOMPARE(recordedDescriptions.at(at), heard);
-    QCOMPARE(list->currentItem()->text(), QStringLiteral("D"));
-    QCOMPARE(list->currentItem()->data(Qt::AccessibleDescriptionRole).toString(), heard);
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(told.size(), 4);
+    for (int row : {2, 3})
+        QCOMPARE(list->item(row)->data(Qt::AccessibleDescriptionRole), QVariant());
+    for (qsizetype at = 0; at < recorded.size(); ++at) {
+        if (recordedObjects.at(at) == roll)
+            QVERIFY(recorded.at(at) != QAccessible::NameChanged
+                && recorded.at(at) != QAccessible::DescriptionChanged);
+    }
+}
+
+void TestForm1Accessibility::timeDialogOutcomeIsHeard_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("systemAnswer");
+    QTest::addColumn<QString>("heard");
+    QTest::newRow("OK, the clock set") << "OKBtn" << int(ClockWriteOutcome::Set) << "Time set";
+    QTest::newRow("OK, the clock refused")
+        << "OKBtn" << int(ClockWriteOutcome::NotPermitted) << "Time not changed";
+    QTest::newRow("Cancel") << "CancelBtn" << int(ClockWriteOutcome::Set) << "Time not changed";
+}
+
+void TestForm1Accessibility::timeDialogOutcomeIsHeard()
+{
+    QFETCH(QString, button);
+    QFETCH(int, systemAnswer);
+    QFETCH(QString, heard);
+
+    m_fixture->dos.systemAnswer = {ClockWriteOutcome::Result(systemAnswer), {}};
+    m_fixture->createAndActivate();
+    QWidget *timeButton = m_fixture->control("Button2");
+    timeButton->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), timeButton);
+    told.clear();
+    // Answers the dialog, then the box that says the clock was not changed, if it comes.
+    QTimer answer;
+    answer.setInterval(10);
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, this, [&button, &answered] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            box->done(QMessageBox::Ok);
+        } else if (auto *dialog = qobject_cast<TTimeDialog *>(modal); dialog && !answered) {
+            answered = true;
+            // Later, so that this timer goes on answering while the click's box is open.
+            QMetaObject::invokeMethod(dialog->findChild<QPushButton *>(button),
+                &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    });
+    answer.start();
+    QTest::keyClick(timeButton, Qt::Key_Space);
+    answer.stop();
+    QCOMPARE(told, QStringList {heard});
+    QCOMPARE(QAccessible::queryAccessibleInterface(timeButton)->text(QAccessible::Name),
+        m_fixture->caption("Button2"));
 }
 
 QTEST_MAIN(TestForm1Accessibility)

@@ -24,6 +24,8 @@ struct Announcement
     QObject *object = nullptr;
     QAccessible::Event type = QAccessible::InvalidEvent;
     QVariant value;
+    // What a reader is told of a command's outcome, if the event tells that.
+    QString outcome;
 };
 
 QList<Announcement> announcements;
@@ -33,7 +35,7 @@ void recordAnnouncement(QAccessibleEvent *event)
     QVariant value;
     if (event->type() == QAccessible::ValueChanged)
         value = static_cast<QAccessibleValueChangeEvent *>(event)->value();
-    announcements.append({event->object(), event->type(), value});
+    announcements.append({event->object(), event->type(), value, announcedText(event)});
 }
 
 QList<QAccessible::Event> announcedTypes(const QObject *object)
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void rejectedValueIsNotAnnounced();
     void spinButtonOffersItsArrows();
     void disabledSpinButtonIgnoresItsArrows();
+    void outcomeIsToldOnceWithoutRenamingTheFocus();
     void focusIsDrawn_data();
     void focusIsDrawn();
 };
@@ -345,6 +348,53 @@ void TestWidgetAccessibility::disabledSpinButtonIgnoresItsArrows()
     actions->doAction(QAccessibleActionInterface::increaseAction());
     actions->doAction(QAccessibleActionInterface::decreaseAction());
     QCOMPARE(up.count() + down.count(), 0);
+}
+
+void TestWidgetAccessibility::outcomeIsToldOnceWithoutRenamingTheFocus()
+{
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Window"));
+    auto *layout = new QVBoxLayout(&window);
+    auto *roll = new QPushButton(QStringLiteral("Roll"), &window);
+    roll->setAccessibleDescription(QStringLiteral("Rolls the dice"));
+    layout->addWidget(roll);
+    window.show();
+    roll->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(roll);
+
+    for (int time = 1; time <= 2; ++time) {
+        announcements.clear();
+        // The same outcome twice is told twice: a second roll may well come out the same.
+        announceOutcome(&window, QStringLiteral("4 and 2. Roll Again Total 500"));
+        QStringList told;
+        for (const Announcement &announcement : std::as_const(announcements)) {
+            if (!announcement.outcome.isEmpty())
+                told << announcement.outcome;
+        }
+        QCOMPARE(told, QStringList {QStringLiteral("4 and 2. Roll Again Total 500")});
+        // What the reader says of the focused control stays its own.
+        QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Roll"));
+        QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Rolls the dice"));
+        QVERIFY(!announcedTypes(roll).contains(QAccessible::NameChanged));
+        QVERIFY(!announcedTypes(roll).contains(QAccessible::DescriptionChanged));
+    }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // Without the toolkit's announcement: a notification of the window, which readers speak as
+    // it shows, named anew first for readers that keep names. It is no control of the window.
+    QCOMPARE(announcements.size(), 2);
+    QCOMPARE(announcements.at(0).type, QAccessible::NameChanged);
+    QCOMPARE(announcements.at(1).type, QAccessible::ObjectShow);
+    QAccessibleInterface *notice
+        = QAccessible::queryAccessibleInterface(announcements.at(1).object);
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->parent()->object(), &window);
+    QVERIFY(!qobject_cast<QWidget *>(notice->object()));
+#else
+    QCOMPARE(announcements.size(), 1);
+    QCOMPARE(announcements.at(0).type, QAccessible::Announcement);
+    QCOMPARE(announcements.at(0).object, roll);
+#endif
 }
 
 void TestWidgetAccessibility::focusIsDrawn_data()

@@ -108,15 +108,17 @@ def kestra_window():
     return None
 
 
-# What readers are told after a command: (role of the object, its new description).
+# What readers are told of a command's outcome: the toolkit's announcement (Qt 6.8), or the
+# window's notification as it shows (older Qt), whose name is the outcome.
 heard = []
 
 
 def hear(event):
-    # The event names the object; a reader then reads its new description.
-    source = event.source
-    if source is not None:
-        heard.append((source.getRole(), source.description))
+    if event.type.startswith("object:announcement"):
+        heard.append(str(event.any_data))
+    elif event.detail1 and event.source is not None \
+            and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+        heard.append(event.source.name)
 
 
 def pump(seconds=0.3):
@@ -133,9 +135,9 @@ def wait_to_hear(pattern, seconds=5):
     deadline = time.time() + seconds
     while time.time() < deadline:
         pump(0.1)
-        for role, text in heard:
+        for text in heard:
             if re.fullmatch(pattern, text):
-                return role, text
+                return text
     return None
 
 
@@ -172,7 +174,8 @@ def main():
         print("FAIL: Kestra is not on the accessibility bus")
         return 1
     app, window = found
-    pyatspi.Registry.registerEventListener(hear, "object:property-change:accessible-description")
+    pyatspi.Registry.registerEventListener(hear, "object:state-changed:showing",
+                                           "object:announcement")
     origin = extents(window)[:2]
     print(f"window: {window.getRoleName()} {window.name!r}")
 
@@ -310,9 +313,8 @@ def main():
           f"Label7 {by_node['Label7'].name!r}, Label4 {by_node['Label4'].name!r}")
     check(changed, f"Label3 reads {label3.name!r} after choosing D")
     spoken = wait_to_hear(r"Drive D: .+")
-    print(f"  heard at the letter: {spoken}")
-    check(spoken is not None and spoken[0] == pyatspi.ROLE_LIST_ITEM,
-          f"choosing D is not heard at the focused letter: {heard[-3:]}")
+    print(f"  heard after choosing D: {spoken}")
+    check(spoken is not None, f"choosing D is not heard: {heard[-3:]}")
     # The month keys work from the list, and the new month and year are heard there.
     heard.clear()
     key("Next")
@@ -334,15 +336,17 @@ def main():
           f"Label10 {by_node['Label10'].name!r}, Label9 {by_node['Label9'].name!r}")
     check(rolled, f"Return on Roll did not roll: Label8 reads {label8.name!r}")
     spoken = wait_to_hear(r"(\d) and (\d)\. .*Total -?\d+.*")
-    print(f"  heard at the Roll button: {spoken}")
-    check(spoken is not None and spoken[0] == pyatspi.ROLE_PUSH_BUTTON,
-          f"the roll is not heard at the Roll button: {heard[-3:]}")
+    print(f"  heard after Return on Roll: {spoken}")
+    check(spoken is not None, f"the roll is not heard: {heard[-3:]}")
+    # Roll reads as Roll still, with nothing of the roll left on it.
+    check(by_node["Button1"].name == "Roll" and by_node["Button1"].description == "",
+          f"Roll reads as {by_node['Button1'].name!r} {by_node['Button1'].description!r}")
     if rolled and spoken is not None:
-        faces = [int(face) for face in re.match(r"(\d) and (\d)", spoken[1]).groups()]
+        faces = [int(face) for face in re.match(r"(\d) and (\d)", spoken).groups()]
         check(int(label8.name.split()[0]) == sum(faces),
               "the dice heard do not add up to the bet line's sum")
         check(by_node["MhDice1"].description == str(faces[0]), "the first die's description")
-        check(by_node["Label9"].name in spoken[1], "the result line is not heard")
+        check(by_node["Label9"].name in spoken, "the result line is not heard")
 
     if "--without-dialog" in sys.argv:
         return report()

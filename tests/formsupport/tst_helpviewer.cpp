@@ -1,6 +1,7 @@
 #include "formsupport/documentanchors.h"
 #include "formsupport/helpviewer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void oneWindowIsReused();
     void keysCloseTheWindow_data();
     void keysCloseTheWindow();
+    void arrowKeysMoveACaretAReaderFollows();
 
 private:
     QTemporaryDir m_dir;
@@ -149,6 +151,30 @@ void TestHelpViewer::keysCloseTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(viewer));
     QTest::keySequence(viewer, key);
     QTRY_VERIFY(!viewer->isVisible());
+}
+
+void TestHelpViewer::arrowKeysMoveACaretAReaderFollows()
+{
+    showHelp(m_fixture, 1);
+    HelpViewer *viewer = helpViewer();
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(viewer)->textInterface();
+    QVERIFY(text);
+    const auto lineAtCaret = [text] {
+        int start = 0;
+        int end = 0;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+            .trimmed();
+    };
+    QCOMPARE(lineAtCaret(), QStringLiteral("Contents"));
+    QTest::keyClick(viewer, Qt::Key_Down);
+    QCOMPARE(lineAtCaret(), QStringLiteral("Filler paragraph 0."));
+    QTest::keyClick(viewer, Qt::Key_Down);
+    QCOMPARE(lineAtCaret(), QStringLiteral("Filler paragraph 1."));
+    // Read only: a typed letter changes nothing.
+    QTest::keyClick(viewer, Qt::Key_X);
+    QVERIFY(!viewer->document()->toPlainText().contains(QLatin1Char('x')));
 }
 
 QTEST_MAIN(TestHelpViewer)
