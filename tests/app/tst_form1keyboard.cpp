@@ -19,8 +19,8 @@ private Q_SLOTS:
     void keysStepTheCalendar_data();
     void keysStepTheCalendar();
     void resetKeyRestoresTheBankroll();
-    void tooltipsShowTheKeys_data();
-    void tooltipsShowTheKeys();
+    void tooltipsShowTheLayoutsHints_data();
+    void tooltipsShowTheLayoutsHints();
     void screenReadersGetTheKeys_data();
     void screenReadersGetTheKeys();
     void quitKeyClosesAndSaves();
@@ -46,8 +46,8 @@ void TestForm1Keyboard::keysStepTheCalendar_data()
     const QKeySequence pageUp(Qt::Key_PageUp);
     const QKeySequence controlPageDown(Qt::CTRL | Qt::Key_PageDown);
     const QKeySequence controlPageUp(Qt::CTRL | Qt::Key_PageUp);
-    QTest::newRow("page down, next month, from the list")
-        << "ListBox1" << pageDown << QDate(2024, 1, 15) << "January"
+    QTest::newRow("page down, next month, from the first day of the week button")
+        << "BitBtn7" << pageDown << QDate(2024, 1, 15) << "January"
         << "2024";
     QTest::newRow("page up, previous month, from the calendar")
         << "Calendar1" << pageUp << QDate(2023, 11, 15) << "November"
@@ -106,22 +106,23 @@ void TestForm1Keyboard::resetKeyRestoresTheBankroll()
     QCOMPARE(fixture.caption("Label9"), QStringLiteral(" "));
 }
 
-void TestForm1Keyboard::tooltipsShowTheKeys_data()
+void TestForm1Keyboard::tooltipsShowTheLayoutsHints_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("shown");
 
+    // The controls with keys of the window: their hints do not name the keys.
     QTest::newRow("month name") << "SpeedButton1"
-                                << "Next Month (PgDown)";
+                                << "Next Month";
     QTest::newRow("year") << "SpeedButton2"
-                          << "Click for next year (Ctrl+PgDown)";
+                          << "Click for next year";
     QTest::newRow("reset") << "SpeedButton3"
-                           << "Start Date and Game (Ctrl+R)";
+                           << "Start Date and Game";
     QTest::newRow("month arrows") << "SpinButton1"
-                                  << "Change Month (PgDown, PgUp)";
+                                  << "Change Month";
 }
 
-void TestForm1Keyboard::tooltipsShowTheKeys()
+void TestForm1Keyboard::tooltipsShowTheLayoutsHints()
 {
     QFETCH(QString, control);
     QFETCH(QString, shown);
@@ -129,13 +130,11 @@ void TestForm1Keyboard::tooltipsShowTheKeys()
     FormFixture fixture;
     fixture.createAndActivate();
     QWidget *widget = fixture.control(qPrintable(control));
-    const QString hint = widget->toolTip();
     QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(widget, &help);
-    QTRY_COMPARE(QToolTip::text(), shown);
-    // The hint itself stays as the layout gives it: screen readers name the control by it.
-    QVERIFY(!hint.contains(QLatin1Char('(')));
-    QCOMPARE(widget->toolTip(), hint);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), shown);
+    QCOMPARE(widget->toolTip(), shown);
     QToolTip::hideText();
 }
 
@@ -149,6 +148,8 @@ void TestForm1Keyboard::screenReadersGetTheKeys_data()
     QTest::newRow("month name") << "SpeedButton1" << press << "PgDown";
     QTest::newRow("year") << "SpeedButton2" << press << "Ctrl+PgDown";
     QTest::newRow("reset") << "SpeedButton3" << press << "Ctrl+R";
+    QTest::newRow("next month arrow")
+        << "SpinButton1" << QAccessibleActionInterface::increaseAction() << "PgDown";
     QTest::newRow("previous month arrow")
         << "SpinButton1" << QAccessibleActionInterface::decreaseAction() << "PgUp";
 }
