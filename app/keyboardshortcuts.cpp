@@ -1,10 +1,11 @@
 // The window's keys: every command of the calendar row has one, also the speed buttons, which
 // take no focus as in the layout, so the tab order stays the layout's. Screen readers learn each
 // key as its control's shortcut; the help and the manual page list them. The hints stay the
-// layout's.
+// layout's. A key the focused control uses itself (the drive list's pages) stays the control's.
 #include "kstr1.h"
 #include "ui_kstr1.h"
 
+#include "controls/controlkeys.h"
 #include "formsupport/handlerguard.h"
 
 #include <QShortcut>
@@ -35,4 +36,6 @@ void TForm1::connectShortcuts()
     // Closing saves the settings, as closing from the window's menu does.
     auto *quit = new QShortcut(QuitKey, this);
     QObject::connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+    keepControlKeys(*this);
 }

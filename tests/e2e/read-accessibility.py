@@ -344,19 +344,27 @@ def main():
     spoken = wait_to_hear(r"Drive D: .+")
     print(f"  heard after choosing D: {spoken}")
     check(spoken is not None, f"choosing D is not heard: {heard[-3:]}")
-    # The month keys work from the list, and the new month and year are heard there.
-    heard.clear()
+    # Page Down and Page Up are the list's own keys there: they move its letter.
     key("Next")
-    spoken = wait_to_hear(r"\S+ \d+")
-    print(f"  heard after Page Down: {spoken}")
-    check(spoken is not None, f"the month step is not heard: {heard[-3:]}")
+    paged = wait_for(lambda: label3.name == "Drive E", 5)
+    print(f"  after Page Down in the drive list: Label3 {label3.name!r}")
+    check(paged, f"Page Down in the drive list did not move its letter: Label3 {label3.name!r}")
     key("Prior")
+    wait_for(lambda: label3.name == "Drive D", 5)
     key("Up")
     wait_for(lambda: label3.name == "Drive C", 5)
 
-    # Enter on the focused Roll button rolls; the dice and the bet line tell the faces.
+    # The month keys work from the other controls, and the new month and year are heard there.
     key("shift+Tab")
     wait_for(lambda: focused(window) == by_node.get("Button1"), 3)
+    heard.clear()
+    key("Next")
+    spoken = wait_to_hear(r"\S+ \d+")
+    print(f"  heard after Page Down at the Roll button: {spoken}")
+    check(spoken is not None, f"the month step is not heard: {heard[-3:]}")
+    key("Prior")
+
+    # Enter on the focused Roll button rolls; the dice and the bet line tell the faces.
     key("Return")
     label8 = by_node["Label8"]
     rolled = wait_for(lambda: re.fullmatch(r"\d+ Bet \$\d+", label8.name), 5)
