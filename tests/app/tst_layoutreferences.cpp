@@ -3,6 +3,11 @@
 // and keys with a reference table, all kept in references/. A change to what the layout shows
 // fails here until its reference changes in the same commit.
 //
+// The images are kept per Qt release, in references/qt<major>.<minor>: the toolkit draws some
+// parts of the controls differently from one release to the next (Qt 6.8 the arrows of a list's
+// scroll bar), while the layout's texts are drawn alike. A release without images has its
+// images skipped.
+//
 // A failing comparison keeps the test's folder and names it: it holds the image or table drawn,
 // the reference and, for an image, a picture of the differences. KESTRA_REFERENCE_SHOTS=<folder>
 // writes every image and table drawn there, to take as the new references.
@@ -17,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QVersionNumber>
 
 #include <algorithm>
 
@@ -31,6 +37,17 @@ constexpr int EdgeMargin = 8;
 QString referenceFolder()
 {
     return QStringLiteral(KESTRA_REFERENCES);
+}
+
+QString qtRelease()
+{
+    const QVersionNumber running = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
+    return QStringLiteral("%1.%2").arg(running.majorVersion()).arg(running.minorVersion());
+}
+
+QString imageFolder()
+{
+    return referenceFolder() + QStringLiteral("/qt") + qtRelease();
 }
 
 // The fonts of the references, and nothing else the machine has: Liberation Sans for "Arial"
@@ -345,7 +362,7 @@ void TestLayoutReferences::compareImage(const QString &name, const QImage &drawn
 {
     const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
     keepForUpdate(name, image);
-    const QString referencePath = referenceFolder() + QLatin1Char('/') + name;
+    const QString referencePath = imageFolder() + QLatin1Char('/') + name;
     const QImage reference = QImage(referencePath).convertToFormat(QImage::Format_RGB32);
     const QString kept = testFolder().path();
     const auto fail = [&](const QString &what) {
@@ -423,6 +440,12 @@ void TestLayoutReferences::windowsAsTheLayoutDrawsThem()
 {
     QFETCH(QString, scene);
     QFETCH(QString, reference);
+    if (!QDir(imageFolder()).exists()) {
+        QSKIP(qPrintable(QStringLiteral("no reference images for Qt %1 (%2 has those of each "
+                                        "release that is tested: Qt 6.4 of Debian 12, Qt 6.8 of "
+                                        "Debian 13)")
+                             .arg(qtRelease(), referenceFolder())));
+    }
     FormFixture fixture;
     const QImage image = drawScene(scene, fixture, nullptr);
     QVERIFY2(!image.isNull(), "the scene was not drawn");
