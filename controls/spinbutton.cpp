@@ -61,14 +61,20 @@ void SpinButton::setShortcuts(const QKeySequence &up, const QKeySequence &down)
     makeShortcut(m_downShortcut, down, Half::Down);
 }
 
-QKeySequence SpinButton::upShortcut() const
+void SpinButton::setKeysOfTheSameCommands(const QKeySequence &up, const QKeySequence &down)
 {
-    return m_upShortcut ? m_upShortcut->key() : QKeySequence();
+    m_upCommandKey = up;
+    m_downCommandKey = down;
 }
 
-QKeySequence SpinButton::downShortcut() const
+QKeySequence SpinButton::upKey() const
 {
-    return m_downShortcut ? m_downShortcut->key() : QKeySequence();
+    return m_upShortcut ? m_upShortcut->key() : m_upCommandKey;
+}
+
+QKeySequence SpinButton::downKey() const
+{
+    return m_downShortcut ? m_downShortcut->key() : m_downCommandKey;
 }
 
 void SpinButton::click(Half half)

@@ -12,7 +12,8 @@ class QShortcut;
 // any button does. The repeat ends as soon as the button is no longer held, also when the
 // release went to a modal window, and when the control loses the focus, its window stops being
 // the active one, or it is hidden. With the focus, the Up and Down keys click the halves; keys
-// of the window's own can be given to click them from anywhere in the window.
+// of the window's own can be given to click them from anywhere in the window, and screen readers
+// learn them as the halves' keys.
 class SpinButton : public QWidget
 {
     Q_OBJECT
@@ -27,8 +28,12 @@ public:
 
     // Window-wide keys for the halves; an empty sequence gives the half none.
     void setShortcuts(const QKeySequence &up, const QKeySequence &down);
-    QKeySequence upShortcut() const;
-    QKeySequence downShortcut() const;
+    // Keys the window gives other controls for the halves' commands. They are the halves' keys
+    // too, but no shortcuts of theirs: two shortcuts of one key would take it from both.
+    void setKeysOfTheSameCommands(const QKeySequence &up, const QKeySequence &down);
+    // The key that runs a half's command: its shortcut, else the key of the same command.
+    QKeySequence upKey() const;
+    QKeySequence downKey() const;
 
 Q_SIGNALS:
     void upClicked();
@@ -56,6 +61,8 @@ private:
 
     QShortcut *m_upShortcut = nullptr;
     QShortcut *m_downShortcut = nullptr;
+    QKeySequence m_upCommandKey;
+    QKeySequence m_downCommandKey;
     QTimer m_repeatTimer;
     Half m_pressedHalf = Half::None;
     bool m_pointerOnPressedHalf = false;

@@ -61,8 +61,8 @@ Reading spinButtonReading(SpinButton *spin)
     return {.name = [] { return QStringLiteral("Spin button"); },
         .increase = [spin] { pressKey(spin, Qt::Key_Up); },
         .decrease = [spin] { pressKey(spin, Qt::Key_Down); },
-        .increaseKey = [spin] { return spin->upShortcut(); },
-        .decreaseKey = [spin] { return spin->downShortcut(); }};
+        .increaseKey = [spin] { return spin->upKey(); },
+        .decreaseKey = [spin] { return spin->downKey(); }};
 }
 
 AnnouncementHook &announcementHook()

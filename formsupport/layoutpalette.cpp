@@ -1,5 +1,6 @@
 #include "layoutpalette.h"
 
+#include <QGuiApplication>
 #include <QtMath>
 
 #include <algorithm>
@@ -52,7 +53,20 @@ QColor readableColorOn(const QColor &color, const QColor &background, double rat
     return toward;
 }
 
+QColor layoutWindowText(const QColor &desktopWindowText)
+{
+    const QColor silver(192, 192, 192);
+    constexpr double Readable = 4.5;
+    return contrastRatio(desktopWindowText, silver) >= Readable ? desktopWindowText.toRgb()
+                                                                : QColor(Qt::black);
+}
+
 QPalette layoutPalette(const QColor &window)
+{
+    return layoutPalette(window, QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+QPalette layoutPalette(const QColor &window, const QColor &desktopWindowText)
 {
     const QColor silver(192, 192, 192);
     const QColor gray(128, 128, 128);
@@ -62,7 +76,7 @@ QPalette layoutPalette(const QColor &window)
 
     QPalette palette(
         black, silver, white, gray, QColor(160, 160, 160), black, white, white, window);
-    palette.setColor(QPalette::WindowText, readableTextOn(window));
+    palette.setColor(QPalette::WindowText, layoutWindowText(desktopWindowText));
     palette.setColor(QPalette::Midlight, QColor(223, 223, 223));
     palette.setColor(QPalette::Shadow, black);
     palette.setColor(QPalette::AlternateBase, QColor(240, 240, 240));

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QPixmapCache>
+#include <QScopeGuard>
 #include <QTimer>
 
 // The appearance commands with their dialogs answered by the test.
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void dialogHoldsTheLastConfirmedColor();
     void cancelledColorChangesNothing();
     void windowColorLeavesNoImagesOfTheOldOne();
+    void windowTextStaysTheDesktops_data();
+    void windowTextStaysTheDesktops();
     void fontCommand();
     void fontDialogConfirmedUnchangedGivesItsFont_data();
     void fontDialogConfirmedUnchangedGivesItsFont();
@@ -158,6 +161,84 @@ void TestForm1Appearance::windowColorLeavesNoImagesOfTheOldOne()
     QTest::mouseClick(fixture.control("BitBtn12"), Qt::LeftButton);
     QPixmap found;
     QVERIFY(!QPixmapCache::find(key, &found));
+}
+
+void TestForm1Appearance::windowTextStaysTheDesktops_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("desktopText");
+    QTest::addColumn<QColor>("windowText");
+
+    const QColor black(Qt::black);
+    // The default desktop's window text is black; another light desktop's is a dark grey.
+    const QColor darkGrey(35, 38, 41);
+    QTest::newRow("navy") << QColor(0, 0, 128) << black << black;
+    QTest::newRow("black") << QColor(0, 0, 0) << black << black;
+    QTest::newRow("maroon") << QColor(128, 0, 0) << black << black;
+    QTest::newRow("dark grey") << QColor(64, 64, 64) << black << black;
+    QTest::newRow("white") << QColor(255, 255, 255) << black << black;
+    QTest::newRow("navy on a desktop with dark grey text")
+        << QColor(0, 0, 128) << darkGrey << darkGrey;
+    // A dark desktop's light text would not read on the layout's silver.
+    QTest::newRow("navy on a dark desktop") << QColor(0, 0, 128) << QColor(220, 220, 220) << black;
+}
+
+void TestForm1Appearance::windowTextStaysTheDesktops()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, desktopText);
+    QFETCH(QColor, windowText);
+
+    const QPalette desktop = QApplication::palette();
+    QPalette withText = desktop;
+    withText.setColor(QPalette::WindowText, desktopText);
+    QApplication::setPalette(withText);
+    const auto restore = qScopeGuard([desktop] { QApplication::setPalette(desktop); });
+
+    FormFixture fixture;
+    fixture.createAndActivate();
+    answerColorDialog(window);
+    QTest::mouseClick(fixture.control("BitBtn12"), Qt::LeftButton);
+    QCOMPARE(fixture.form->palette().color(QPalette::Window), window);
+
+    // What the window's text colour draws: the calendar's weekdays and days, the resource
+    // caption, the memory text and the unit buttons.
+    QCOMPARE(fixture.form->palette().color(QPalette::WindowText), windowText);
+    for (const char *name : {"Label5", "Label6", "RadioButton1", "RadioButton2", "RadioButton3"}) {
+        QWidget *control = fixture.control(name);
+        QCOMPARE(control->palette().color(control->foregroundRole()), windowText);
+    }
+    auto *calendar = fixture.control<CalendarGrid>("Calendar1");
+    QCOMPARE(calendar->fontColor(), windowText);
+    // The weekdays and days are drawn in it on the calendar's white face.
+    const QImage days = calendar->grab().toImage();
+    int inWindowText = 0;
+    for (int y = 0; y < days.height(); ++y) {
+        for (int x = 0; x < days.width(); ++x) {
+            const QColor pixel = days.pixelColor(x, y);
+            inWindowText += std::abs(pixel.red() - windowText.red()) < 40
+                    && std::abs(pixel.green() - windowText.green()) < 40
+                    && std::abs(pixel.blue() - windowText.blue()) < 40
+                ? 1
+                : 0;
+        }
+    }
+    QVERIFY2(inWindowText > 200, qPrintable(QString::number(inWindowText)));
+
+    // The font dialog opens on the window text and keeps it through a restart.
+    QColor opened;
+    QTimer::singleShot(0, this, [&opened] {
+        auto *dialog = qobject_cast<FontColorDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        opened = dialog->currentColor();
+        dialog->accept();
+    });
+    QTest::mouseClick(fixture.control("BitBtn13"), Qt::LeftButton);
+    QCOMPARE(opened, windowText);
+    QCOMPARE(calendar->fontColor(), windowText);
+    fixture.form->close();
+    QCOMPARE(fixture.settings().readInteger("Font", "Color", -1),
+        ColorCode::fromColor(windowText).code());
 }
 
 void TestForm1Appearance::fontCommand()

@@ -115,9 +115,8 @@ void TestForm1Layout::fonts_data()
     QTest::addColumn<bool>("bold");
     QTest::addColumn<QColor>("colour");
 
-    // The layout's red does not read on the silver faces (2.2:1); it is darkened as far as it
-    // takes to read at 4.5:1.
-    const QColor black(0, 0, 0), maroon(128, 0, 0), navy(0, 0, 128), red(159, 0, 0),
+    // Exactly the layout's colours, on every desktop.
+    const QColor black(0, 0, 0), maroon(128, 0, 0), navy(0, 0, 128), red(255, 0, 0),
         blue(0, 0, 255);
     auto row = [](const char *name, int pixelSize, const char *family, bool bold, QColor colour) {
         QTest::newRow(name) << QString::fromLatin1(name) << pixelSize << QString::fromLatin1(family)

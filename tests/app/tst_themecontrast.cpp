@@ -128,32 +128,72 @@ void saveShot(QWidget *window, const QString &name)
         window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-// The contrast of a control's text against what is drawn behind it: the control drawn with its
-// text and without, the pixels that differ are the text's, and the strongest of them is the text
-// colour itself over its background. 0 when no text shows at all.
-double textContrast(
+// A control's text as drawn: its contrast against what is drawn behind it and the colour of its
+// strongest pixel; and the colour the layout gives it, if any, with the colour its palette
+// gives the style to draw it in.
+struct DrawnText
+{
+    double contrast = 0.0;
+    QColor colour;
+    QColor layoutColour;
+    QColor paletteColour;
+};
+
+DrawnText withLayoutColour(DrawnText drawn, const QWidget *control)
+{
+    drawn.layoutColour = control->property("textColor").value<QColor>();
+    drawn.paletteColour = control->palette().color(control->foregroundRole());
+    return drawn;
+}
+
+// How far the strongest pixel of a text may lie from its colour: a stem of a small font rarely
+// covers a whole pixel.
+constexpr int PartialCoverage = 40;
+
+bool drawnIn(const QColor &drawn, const QColor &colour)
+{
+    return std::abs(drawn.red() - colour.red()) <= PartialCoverage
+        && std::abs(drawn.green() - colour.green()) <= PartialCoverage
+        && std::abs(drawn.blue() - colour.blue()) <= PartialCoverage;
+}
+
+// The control drawn with its text and without: the pixels that differ are the text's, and the
+// strongest of them is the text colour itself over its background. A contrast of 0 when no text
+// shows at all.
+DrawnText drawnText(
     QWidget *control, const std::function<void()> &hideText, const std::function<void()> &showText)
 {
     const QImage with = picture(control);
     hideText();
     const QImage without = picture(control);
     showText();
-    double strongest = 0.0;
+    DrawnText drawn;
     for (int y = 0; y < with.height(); ++y) {
         for (int x = 0; x < with.width(); ++x) {
             const QRgb text = with.pixel(x, y);
             const QRgb behind = without.pixel(x, y);
-            if (text != behind)
-                strongest = std::max(strongest, contrastRatio(QColor(text), QColor(behind)));
+            if (text == behind)
+                continue;
+            const double contrast = contrastRatio(QColor(text), QColor(behind));
+            if (contrast > drawn.contrast) {
+                drawn.contrast = contrast;
+                drawn.colour = QColor(text);
+            }
         }
     }
-    return strongest;
+    return drawn;
 }
 
-// Every text of the window or dialog and its contrast, by control name.
-QMap<QString, double> textContrasts(QWidget *window)
+double textContrast(
+    QWidget *control, const std::function<void()> &hideText, const std::function<void()> &showText)
 {
-    QMap<QString, double> found;
+    return drawnText(control, hideText, showText).contrast;
+}
+
+// Every text of the window or dialog as drawn, by control name.
+QMap<QString, DrawnText> textContrasts(QWidget *window)
+{
+    QMap<QString, DrawnText> found;
     const auto widgets = window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
         if (!widget->isVisible() || !widget->isEnabled())
@@ -163,20 +203,22 @@ QMap<QString, double> textContrasts(QWidget *window)
         auto *list = qobject_cast<QAbstractItemView *>(widget);
         if (label && !label->text().trimmed().isEmpty()) {
             const QString text = label->text();
+            const DrawnText drawn = drawnText(
+                label, [label] { label->setText(QString()); },
+                [label, text] { label->setText(text); });
             found.insert(label->objectName() + QStringLiteral(" ") + text.trimmed(),
-                textContrast(
-                    label, [label] { label->setText(QString()); },
-                    [label, text] { label->setText(text); }));
+                withLayoutColour(drawn, label));
         } else if (button && !button->text().isEmpty()) {
             const QString text = button->text();
             const QKeySequence key = button->shortcut();
-            found.insert(button->objectName() + QStringLiteral(" ") + text,
-                textContrast(
-                    button, [button] { button->setText(QString()); },
-                    [button, text, key] {
-                        button->setText(text);
-                        button->setShortcut(key);
-                    }));
+            const DrawnText drawn = drawnText(
+                button, [button] { button->setText(QString()); },
+                [button, text, key] {
+                    button->setText(text);
+                    button->setShortcut(key);
+                });
+            found.insert(
+                button->objectName() + QStringLiteral(" ") + text, withLayoutColour(drawn, button));
         } else if (list && list->model()) {
             // Each row by itself: the selected one stands on another colour than the rest.
             QAbstractItemDelegate *delegate = list->itemDelegate();
@@ -189,7 +231,7 @@ QMap<QString, double> textContrasts(QWidget *window)
                     continue;
                 auto textless = std::make_shared<TextlessDelegate>(row);
                 found.insert(list->objectName() + QStringLiteral(" row %1 ").arg(row) + text,
-                    textContrast(
+                    drawnText(
                         list, [list, textless] { list->setItemDelegate(textless.get()); },
                         [list, delegate] { list->setItemDelegate(delegate); }));
             }
@@ -198,21 +240,35 @@ QMap<QString, double> textContrasts(QWidget *window)
     return found;
 }
 
-QString failing(const QMap<QString, double> &contrasts)
+// The texts that do not read at 4.5:1, and those the layout gives a colour of its own that are
+// drawn in another colour. Those are drawn in exactly the layout's colour on every desktop, and
+// read as well as on the layout's silver at least: its red reads at 2.2:1 there.
+QString failing(const QMap<QString, DrawnText> &texts)
 {
+    const QColor silver(192, 192, 192);
     QStringList below;
-    for (auto it = contrasts.cbegin(); it != contrasts.cend(); ++it) {
-        if (it.value() < 4.5)
-            below << QStringLiteral("%1 %2:1").arg(it.key()).arg(it.value(), 0, 'f', 2);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        const DrawnText &text = it.value();
+        const bool layoutColour = text.layoutColour.isValid();
+        const double required
+            = layoutColour ? std::min(4.5, contrastRatio(text.layoutColour, silver)) : 4.5;
+        if (text.contrast < required)
+            below << QStringLiteral("%1 %2:1").arg(it.key()).arg(text.contrast, 0, 'f', 2);
+        if (layoutColour
+            && (text.paletteColour != text.layoutColour
+                || !drawnIn(text.colour, text.layoutColour)))
+            below << QStringLiteral("%1 drawn %2 (%3), not %4")
+                         .arg(it.key(), text.colour.name(), text.paletteColour.name(),
+                             text.layoutColour.name());
     }
     return below.join(QStringLiteral("; "));
 }
 
 // The texts of the message box that opens, as it is shown, while open runs; the box is then
 // answered. Empty when no box opened.
-QMap<QString, double> boxContrasts(const QString &shotName, const std::function<void()> &open)
+QMap<QString, DrawnText> boxContrasts(const QString &shotName, const std::function<void()> &open)
 {
-    QMap<QString, double> found;
+    QMap<QString, DrawnText> found;
     QTimer::singleShot(0, [&found, shotName] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
@@ -232,7 +288,8 @@ QMap<QString, double> boxContrasts(const QString &shotName, const std::function<
 Q_DECLARE_METATYPE(Theme)
 
 // Every text of the window, the time dialog and the help reads at 4.5:1 or better, whatever
-// palette or style the desktop gives.
+// palette or style the desktop gives; the texts in a colour of the layout's own are drawn in
+// exactly that colour.
 class TestThemeContrast : public QObject
 {
     Q_OBJECT
@@ -272,7 +329,7 @@ void TestThemeContrast::everyTextReads()
     const QString themeName
         = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
     saveShot(&form, QStringLiteral("theme-") + themeName + QStringLiteral("-window"));
-    const QMap<QString, double> window = textContrasts(&form);
+    const QMap<QString, DrawnText> window = textContrasts(&form);
     QVERIFY2(
         window.size() >= 19, qPrintable(QStringList(window.keys()).join(QStringLiteral(", "))));
     QVERIFY2(failing(window).isEmpty(), qPrintable(failing(window)));
@@ -285,7 +342,7 @@ void TestThemeContrast::everyTextReads()
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     saveShot(&dialog, QStringLiteral("theme-") + themeName + QStringLiteral("-time-dialog"));
-    const QMap<QString, double> timeDialog = textContrasts(&dialog);
+    const QMap<QString, DrawnText> timeDialog = textContrasts(&dialog);
     QVERIFY(timeDialog.size() >= 7);
     // The selected path entry, on the selection's colour.
     QVERIFY(timeDialog.contains(QStringLiteral("ListBox1 row 0 C:\\DOS")));
@@ -316,13 +373,13 @@ void TestThemeContrast::everyTextReads()
     // outcome.
     setErrorBoxHook({});
     form.activateWindow();
-    const QMap<QString, double> errorBox
+    const QMap<QString, DrawnText> errorBox
         = boxContrasts(QStringLiteral("theme-") + themeName + QStringLiteral("-error-box"),
             [] { runGuarded([] { throw std::runtime_error("Unable to write to Kestra.ini"); }); });
     QVERIFY2(errorBox.size() >= 2, qPrintable(QStringList(errorBox.keys()).join(", ")));
     QVERIFY2(failing(errorBox).isEmpty(), qPrintable(failing(errorBox)));
 
-    const QMap<QString, double> detailBox
+    const QMap<QString, DrawnText> detailBox
         = boxContrasts(QStringLiteral("theme-") + themeName + QStringLiteral("-detail-box"),
             [&fixture] { QTest::mouseClick(fixture.control("BitBtn1"), Qt::LeftButton); });
     QVERIFY2(detailBox.size() >= 2, qPrintable(QStringList(detailBox.keys()).join(", ")));
@@ -333,13 +390,13 @@ void TestThemeContrast::everyTextReads()
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     // An error box over the time dialog, whose layout fixes its text colours.
-    const QMap<QString, double> errorOverDialog = boxContrasts(
+    const QMap<QString, DrawnText> errorOverDialog = boxContrasts(
         QStringLiteral("theme-") + themeName + QStringLiteral("-error-box-over-time-dialog"),
         [] { runGuarded([] { throw std::runtime_error("'1x' is not a valid integer value"); }); });
     QVERIFY2(
         errorOverDialog.size() >= 2, qPrintable(QStringList(errorOverDialog.keys()).join(", ")));
     QVERIFY2(failing(errorOverDialog).isEmpty(), qPrintable(failing(errorOverDialog)));
-    const QMap<QString, double> clockBox = boxContrasts(
+    const QMap<QString, DrawnText> clockBox = boxContrasts(
         QStringLiteral("theme-") + themeName + QStringLiteral("-time-set-box"), [&dialog] {
             QTest::mouseClick(
                 dialog.findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);

@@ -61,6 +61,17 @@ LAYOUT = [
     ("Label3", (448, 6), pyatspi.ROLE_LABEL, "Drive C"),
 ]
 
+# The hints readers read as the controls' descriptions are the layout's own words, and the window's
+# keys come as the shortcuts of the controls' actions (action name: key).
+HINTS_AND_KEYS = [
+    ("SpeedButton1", "Next Month", {"press": "PgDown"}),
+    ("SpeedButton2", "Click for next year", {"press": "Ctrl+PgDown"}),
+    ("SpeedButton3", "Start Date and Game", {"press": "Ctrl+R"}),
+    ("SpinButton1", "Change Month", {"increase": "PgDown", "decrease": "PgUp"}),
+    ("SpinButton2", "Language", {}),
+    ("Button2", "Set Time", {}),
+]
+
 # The order of the Tab key from the checked unit button round to it again.
 TAB_ORDER = ["Mhgauge1", "Calendar1", "BitBtn3", "BitBtn4", "BitBtn5", "BitBtn6", "BitBtn7",
              "PieBtn", "BitBtn11", "BitBtn12", "BitBtn13", "BitBtn14", "MhDice1", "MhDice2",
@@ -263,6 +274,24 @@ def main():
         check(len(cells) == 49 and "1" in cells[7:14] and len(selected) == 1,
               f"the calendar is no table of days: {cells} {selected}")
 
+    print("\nHints and keys (description; action: key):")
+    for name, hint, keys in HINTS_AND_KEYS:
+        node = by_node.get(name)
+        if node is None:
+            continue
+        try:
+            action = node.queryAction()
+            bindings = {action.getName(i).lower(): action.getKeyBinding(i)
+                        for i in range(action.nActions)}
+        except NotImplementedError:
+            bindings = {}
+        print(f"  {name:13} {node.description!r} {bindings}")
+        check(node.description == hint, f"{name} reads the hint {node.description!r}, not {hint!r}")
+        for action_name, key_name in keys.items():
+            check(bindings.get(action_name) == key_name,
+                  f"{name} gives {bindings.get(action_name)!r} as the key of {action_name}, "
+                  f"not {key_name!r}")
+
     # Tab from the checked unit button round the window.
     print("\nTab order (what the reader announces at each Tab):")
     start = wait_for(lambda: focused(window), 5)
@@ -315,19 +344,27 @@ def main():
     spoken = wait_to_hear(r"Drive D: .+")
     print(f"  heard after choosing D: {spoken}")
     check(spoken is not None, f"choosing D is not heard: {heard[-3:]}")
-    # The month keys work from the list, and the new month and year are heard there.
-    heard.clear()
+    # Page Down and Page Up are the list's own keys there: they move its letter.
     key("Next")
-    spoken = wait_to_hear(r"\S+ \d+")
-    print(f"  heard after Page Down: {spoken}")
-    check(spoken is not None, f"the month step is not heard: {heard[-3:]}")
+    paged = wait_for(lambda: label3.name == "Drive E", 5)
+    print(f"  after Page Down in the drive list: Label3 {label3.name!r}")
+    check(paged, f"Page Down in the drive list did not move its letter: Label3 {label3.name!r}")
     key("Prior")
+    wait_for(lambda: label3.name == "Drive D", 5)
     key("Up")
     wait_for(lambda: label3.name == "Drive C", 5)
 
-    # Enter on the focused Roll button rolls; the dice and the bet line tell the faces.
+    # The month keys work from the other controls, and the new month and year are heard there.
     key("shift+Tab")
     wait_for(lambda: focused(window) == by_node.get("Button1"), 3)
+    heard.clear()
+    key("Next")
+    spoken = wait_to_hear(r"\S+ \d+")
+    print(f"  heard after Page Down at the Roll button: {spoken}")
+    check(spoken is not None, f"the month step is not heard: {heard[-3:]}")
+    key("Prior")
+
+    # Enter on the focused Roll button rolls; the dice and the bet line tell the faces.
     key("Return")
     label8 = by_node["Label8"]
     rolled = wait_for(lambda: re.fullmatch(r"\d+ Bet \$\d+", label8.name), 5)

@@ -1,4 +1,5 @@
 #include "formsupport/layoutfonts.h"
+#include "formsupport/layoutpalette.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,14 +18,23 @@ private Q_SLOTS:
 void TestLayoutFonts::controlsTakeTheirPixelSizeAndColour_data()
 {
     QTest::addColumn<bool>("button");
-    QTest::newRow("label") << false;
-    QTest::newRow("push button") << true;
+    QTest::addColumn<QColor>("colour");
+    // Exactly the layout's colour, also where it reads poorly on the layout's silver.
+    QTest::newRow("navy label") << false << QColor(0, 0, 128);
+    QTest::newRow("navy push button") << true << QColor(0, 0, 128);
+    QTest::newRow("red label") << false << QColor(255, 0, 0);
+    QTest::newRow("red push button") << true << QColor(255, 0, 0);
+    QTest::newRow("maroon label") << false << QColor(128, 0, 0);
+    QTest::newRow("blue push button") << true << QColor(0, 0, 255);
+    QTest::newRow("yellow label") << false << QColor(255, 255, 0);
 }
 
 void TestLayoutFonts::controlsTakeTheirPixelSizeAndColour()
 {
     QFETCH(bool, button);
+    QFETCH(QColor, colour);
     QWidget form;
+    form.setPalette(layoutPalette(QColor(192, 192, 192), Qt::black));
     QFont formFont(QStringLiteral("System"));
     formFont.setPixelSize(13);
     form.setFont(formFont);
@@ -34,7 +44,7 @@ void TestLayoutFonts::controlsTakeTheirPixelSizeAndColour()
     bold.setBold(true);
     control->setFont(bold);
     control->setProperty("fontPixelSize", 21);
-    control->setProperty("textColor", QColor(0, 0, 128));
+    control->setProperty("textColor", colour);
 
     applyLayoutFonts(form);
     // The form's font and colour change afterwards, as the activation and the colour command do.
@@ -52,7 +62,7 @@ void TestLayoutFonts::controlsTakeTheirPixelSizeAndColour()
     QVERIFY(control->font().bold());
     for (const QPalette::ColorGroup group :
         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        QCOMPARE(control->palette().color(group, control->foregroundRole()), QColor(0, 0, 128));
+        QCOMPARE(control->palette().color(group, control->foregroundRole()), colour);
     // Its background still follows the form.
     QCOMPARE(control->palette().color(QPalette::Window), QColor(Qt::darkCyan));
 }
