@@ -209,12 +209,10 @@ LinuxDosServices::Clock LinuxDosServices::Clock::withTimeService(
         ClockWriteOutcome outcome = direct.write(moment);
         if (outcome.result != ClockWriteOutcome::NotPermitted)
             return outcome;
-        // A distance rather than a moment: the service may first wait for a password.
         using namespace std::chrono;
-        const timespec now = direct.read();
-        const auto offset = duration_cast<microseconds>(
-            seconds(moment.tv_sec - now.tv_sec) + nanoseconds(moment.tv_nsec - now.tv_nsec));
-        return TimeDateService(bus()).shiftClock(offset);
+        const sys_time<microseconds> asked {
+            duration_cast<microseconds>(seconds(moment.tv_sec) + nanoseconds(moment.tv_nsec))};
+        return TimeDateService(bus()).setClock(asked);
     };
     return {direct.read, write};
 }

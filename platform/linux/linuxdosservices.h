@@ -28,7 +28,7 @@ public:
         // The kernel's clock, set by the process itself; NotPermitted where it may not.
         static Clock kernel();
         // Sets the direct clock, and where the process may not, asks the time service on the
-        // bus to move the clock by the same distance.
+        // bus to set it to the same moment.
         static Clock withTimeService(Clock direct, std::function<QDBusConnection()> bus);
         // The kernel's clock, with the time service on the system bus.
         static Clock system();
