@@ -2,6 +2,8 @@
 
 #include "timedateservice.h"
 
+#include "platform/shortstring.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -435,12 +437,14 @@ bool LinuxDosServices::changeDirectory(const std::string &path)
     std::string_view rest = std::string_view(path).substr(0, path.find('\0'));
     const int current = working ? working->drive.number : FallbackDriveNumber;
     int number = current;
-    if (rest.size() >= 2 && rest[1] == ':') {
-        const char letter = static_cast<char>(rest[0] & ~0x20);
+    // A drive before a colon in the second character, which may be the third byte or later.
+    if (characterSlice(rest, 1, 1) == ":") {
+        const std::string_view first = characterSlice(rest, 0, 1);
+        const char letter = first.size() == 1 ? static_cast<char>(first.front() & ~0x20) : '\0';
         if (letter < 'A' || letter > 'Z')
             return false;
         number = letter - 'A' + 1;
-        rest.remove_prefix(2);
+        rest.remove_prefix(first.size() + 1);
     }
     const std::optional<MountedVolume> volume = m_drives.mountedVolume(number);
     if (rest.empty() || !volume)
