@@ -272,9 +272,7 @@ bool LinuxDosServices::setDate(int year, int month, int day)
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
-    // The date is a real one: a time of day that does not exist on it moves on, as it does when
-    // the clocks are put forward.
-    return writeClock(local, now.tv_nsec, now, SkippedTime::MoveForward);
+    return writeClock(local, now.tv_nsec, now);
 }
 
 DosTime LinuxDosServices::time() const
@@ -295,15 +293,15 @@ bool LinuxDosServices::setTime(int hour, int minute, int second, int hundredths)
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    // A time of day that the clocks skip today is not one the user can have meant.
-    return writeClock(local, hundredths * NanosecondsPerHundredth, now, SkippedTime::Refuse);
+    return writeClock(local, hundredths * NanosecondsPerHundredth, now);
 }
 
-bool LinuxDosServices::writeClock(
-    const std::tm &local, long nanoseconds, const timespec &now, SkippedTime skipped)
+bool LinuxDosServices::writeClock(const std::tm &local, long nanoseconds, const timespec &now)
 {
+    // A date or a time of day that lands where the clocks skip ahead when summer time begins
+    // moves on by the skip, as the clocks themselves do.
     std::optional<std::time_t> seconds = momentShowing(local, now.tv_sec);
-    if (!seconds && skipped == SkippedTime::MoveForward)
+    if (!seconds)
         seconds = momentAfterSkip(local);
     if (!seconds)
         return refuseClockWrite(ClockWriteOutcome::NoSuchLocalTime);

@@ -82,10 +82,7 @@ private:
     std::optional<DrivePath> workingDrivePath() const;
     std::vector<std::string> directoryParts(
         int driveNumber, const std::optional<DrivePath> &working) const;
-    // What a write does with a time of day that the local clock skips when summer time begins.
-    enum class SkippedTime { Refuse, MoveForward };
-    bool writeClock(
-        const std::tm &local, long nanoseconds, const timespec &now, SkippedTime skipped);
+    bool writeClock(const std::tm &local, long nanoseconds, const timespec &now);
     bool refuseClockWrite(ClockWriteOutcome::Result why);
 
     const DriveLetters &m_drives;

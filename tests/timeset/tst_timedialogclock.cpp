@@ -361,9 +361,9 @@ void TestTimeDialogClock::refusedClockIsReported_data()
                               << "The system's time service did not answer in time. The request "
                                  "was sent and may still be carried out: look at the clock again "
                                  "in a moment.";
-    QTest::newRow("skipped by summer time")
-        << int(ClockWriteOutcome::NoSuchLocalTime) << ""
-        << "That time does not occur today: the clocks skip it when summer time begins.";
+    QTest::newRow("no such local time") << int(ClockWriteOutcome::NoSuchLocalTime) << ""
+                                        << "That time does not occur today in the computer's time "
+                                           "zone.";
     QTest::newRow("failed in the system's words")
         << int(ClockWriteOutcome::Failed) << "Invalid argument"
         << "The system refused to set it: Invalid argument.";

@@ -237,7 +237,6 @@ void TestLinuxDosClock::summerTimeChanges_data()
 {
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QTime>("set");
-    // Nothing when the time does not occur that day.
     QTest::addColumn<QDateTime>("written");
     const auto at = [](int month, int day, int hour, int minute) {
         return QDateTime(QDate(2024, month, day), QTime(hour, minute), QTimeZone::utc());
@@ -256,7 +255,12 @@ void TestLinuxDosClock::summerTimeChanges_data()
     QTest::newRow("repeated hour from well after it")
         << at(10, 27, 10, 0) << QTime(2, 30) << at(10, 27, 1, 30);
     QTest::newRow("after the change") << at(10, 27, 1, 50) << QTime(3, 10) << at(10, 27, 2, 10);
-    QTest::newRow("skipped hour") << at(3, 31, 0, 30) << QTime(2, 30) << QDateTime();
+    // A time the clocks skip moves on by the skip, as a date into it does: 02:30 is 03:30.
+    QTest::newRow("skipped hour") << at(3, 31, 0, 30) << QTime(2, 30) << at(3, 31, 1, 30);
+    QTest::newRow("the skipped hour's last minute")
+        << at(3, 31, 0, 30) << QTime(2, 59) << at(3, 31, 1, 59);
+    QTest::newRow("skipped hour, set from after it")
+        << at(3, 31, 10, 0) << QTime(2, 0) << at(3, 31, 1, 0);
     QTest::newRow("just after the skipped hour")
         << at(3, 31, 0, 30) << QTime(3, 0) << at(3, 31, 1, 0);
     QTest::newRow("just before the skipped hour")
@@ -274,13 +278,8 @@ void TestLinuxDosClock::summerTimeChanges()
     ClockProbe probe;
     probe.now = {static_cast<time_t>(now.toSecsSinceEpoch()), 0};
     LinuxDosServices dos(m_drives, probe.clock());
-    const bool accepted = dos.setTime(set.hour(), set.minute(), 0, 0);
-    QCOMPARE(accepted, written.isValid());
-    if (!written.isValid()) {
-        QVERIFY(probe.writes.empty());
-        QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::NoSuchLocalTime);
-        return;
-    }
+    QVERIFY(dos.setTime(set.hour(), set.minute(), 0, 0));
+    QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::Set);
     QCOMPARE(probe.writes.size(), std::size_t(1));
     QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, QTimeZone::utc()), written);
 }
