@@ -402,15 +402,15 @@ void TestTimeDialogClock::refusedClockIsReported()
 
 void TestTimeDialogClock::unansweredWaitCanBeStopped_data()
 {
-    QTest::addColumn<int>("way");
-    QTest::newRow("escape") << 0;
-    QTest::newRow("cancel") << 1;
-    QTest::newRow("close command") << 2;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("escape") << QStringLiteral("escape");
+    QTest::newRow("cancel") << QStringLiteral("cancel");
+    QTest::newRow("close command") << QStringLiteral("close");
 }
 
 void TestTimeDialogClock::unansweredWaitCanBeStopped()
 {
-    QFETCH(int, way);
+    QFETCH(QString, way);
     m_dos.neverAnswers = true;
     TTimeDialog dialog(&m_dos);
     BoxAnswerer boxes;
@@ -432,9 +432,9 @@ void TestTimeDialogClock::unansweredWaitCanBeStopped()
             QVERIFY(ClockWait::isWaiting());
             QVERIFY(dialog.isVisible());
             QVERIFY(!control<QPushButton>(dialog, "OKBtn")->isEnabled());
-            if (way == 0)
+            if (way == u"escape")
                 QTest::keyClick(&dialog, Qt::Key_Escape);
-            else if (way == 1)
+            else if (way == u"cancel")
                 QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
             else
                 dialog.close();
