@@ -9,6 +9,8 @@
 #include "controls/widgetaccessibility.h"
 #include "formsupport/handlerguard.h"
 
+#include <QTimer>
+
 void TForm1::connectCalendar()
 {
     // The grid shows what its model holds: today when the window is created, then each change.
@@ -30,6 +32,15 @@ void TForm1::takeStartDate()
     m_state.start = StartDate::fromCalendar(m_calendar);
     setButtonCaption(m_ui->SpeedButton2, yearCaptionText(m_calendar));
     m_ui->Button2->setText(timeText());
+    // A system date the calendar cannot show fails as a date it refuses does, in the error box;
+    // the box comes once the window is filled, which goes on from the nearest date it shows.
+    if (!CalendarModel::canShow(m_systemDate.year(), m_systemDate.month(), m_systemDate.day())) {
+        QTimer::singleShot(0, this, [] {
+            const std::string_view message = CalendarModel::InvalidDateMessage;
+            showErrorBox(
+                QString::fromLatin1(message.data(), static_cast<qsizetype>(message.size())));
+        });
+    }
 }
 
 void TForm1::SpinButton1UpClick()

@@ -26,7 +26,7 @@ constexpr int Timer1Interval = 5000;
 
 CalendarModel calendarShowing(QDate date)
 {
-    return CalendarModel(date.year(), date.month(), date.day());
+    return CalendarModel::nearestTo(date.year(), date.month(), date.day());
 }
 
 } // namespace
@@ -35,7 +35,8 @@ TForm1::TForm1(const SystemServices &services, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TForm1>())
     , m_services(services)
-    , m_calendar(calendarShowing(services.clock->now().date()))
+    , m_systemDate(services.clock->now().date())
+    , m_calendar(calendarShowing(m_systemDate))
     , m_timeFormat(LongTimeFormat::fromLocale(QLocale::system()))
     , Dos1(new TDos(services.dos, this))
 {

@@ -9,6 +9,7 @@
 #include "calendar/longtimeformat.h"
 #include "dice/mersennedicesource.h"
 
+#include <QDate>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
@@ -224,6 +225,9 @@ private:
     std::unique_ptr<Ui::TForm1> m_ui;
     SystemServices m_services;
     MainWindowState m_state;
+    // The system date when the window was made; the calendar shows it, or the nearest date it
+    // can show.
+    QDate m_systemDate;
     CalendarModel m_calendar;
     LongTimeFormat m_timeFormat;
     MersenneDiceSource m_dice;

@@ -3,21 +3,11 @@
 #include "platform/kestraerror.h"
 
 #include <chrono>
+#include <string>
 
 namespace {
 constexpr int FirstYear = 1;
 constexpr int LastYear = 9999;
-
-bool isValidDate(int year, int month, int day)
-{
-    if (year < FirstYear || year > LastYear) {
-        return false;
-    }
-    const std::chrono::year_month_day date {std::chrono::year {year},
-        std::chrono::month {static_cast<unsigned>(month)},
-        std::chrono::day {static_cast<unsigned>(day)}};
-    return date.ok();
-}
 
 // Gregorian leap years, also for the years before the calendar was adopted.
 int daysInMonth(int year, int month)
@@ -31,6 +21,26 @@ int daysInMonth(int year, int month)
 CalendarModel::CalendarModel(int year, int month, int day)
 {
     showDate(year, month, day);
+}
+
+CalendarModel CalendarModel::nearestTo(int year, int month, int day)
+{
+    if (year < FirstYear)
+        return CalendarModel(FirstYear, 1, 1);
+    if (year > LastYear)
+        return CalendarModel(LastYear, 12, 31);
+    return CalendarModel(year, month, day);
+}
+
+bool CalendarModel::canShow(int year, int month, int day)
+{
+    if (year < FirstYear || year > LastYear) {
+        return false;
+    }
+    const std::chrono::year_month_day date {std::chrono::year {year},
+        std::chrono::month {static_cast<unsigned>(month)},
+        std::chrono::day {static_cast<unsigned>(day)}};
+    return date.ok();
 }
 
 void CalendarModel::setYear(std::int16_t value)
@@ -76,8 +86,8 @@ void CalendarModel::setChangeCallback(std::function<void()> callback)
 
 void CalendarModel::showDate(int year, int month, int day)
 {
-    if (!isValidDate(year, month, day)) {
-        throw KestraError("Invalid argument to date encode");
+    if (!canShow(year, month, day)) {
+        throw KestraError(std::string(InvalidDateMessage));
     }
     m_year = static_cast<std::int16_t>(year);
     m_month = static_cast<std::int16_t>(month);

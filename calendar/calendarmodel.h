@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 // The date that the calendar grid shows and the weekday of its first column.
 // Each element is written on its own, and a write that makes no sense for the shown date is
@@ -9,8 +10,17 @@
 class CalendarModel
 {
 public:
-    // Throws KestraError when the date is not a valid date of the years 1 to 9999.
+    // The error of a date that the calendar cannot show.
+    static constexpr std::string_view InvalidDateMessage = "Invalid argument to date encode";
+
+    // Throws KestraError(InvalidDateMessage) when the date is not a valid date of the years 1 to
+    // 9999.
     CalendarModel(int year, int month, int day);
+    // The calendar on the date, or, for a date before the year 1 or after the year 9999, on the
+    // nearest date it can show: 1 January 1 or 31 December 9999.
+    static CalendarModel nearestTo(int year, int month, int day);
+    // Whether the date is a valid date of the years 1 to 9999.
+    static bool canShow(int year, int month, int day);
 
     std::int16_t Year() const { return m_year; }
     std::int16_t Month() const { return m_month; }
@@ -18,9 +28,9 @@ public:
     // 0 Sunday, 1 Monday ... 6 Saturday.
     int StartOfWeek() const { return m_startOfWeek; }
 
-    // Ignored for a value of 0 or less and for the shown year; throws KestraError("Invalid
-    // argument to date encode") when the shown month and day do not exist in that year or the
-    // year is above 9999, the shown date then staying.
+    // Ignored for a value of 0 or less and for the shown year; throws
+    // KestraError(InvalidDateMessage) when the shown month and day do not exist in that year or
+    // the year is above 9999, the shown date then staying.
     void setYear(std::int16_t value);
     // Ignored for a value of 0 or less, above 12 or equal to the shown month; throws like
     // setYear when the shown day does not exist in that month.

@@ -5,7 +5,11 @@
 #include "platform/numbertext.h"
 #include "platform/shortstring.h"
 
+#include <QList>
 #include <QtGlobal>
+
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +46,18 @@ QString textOf(const std::string &bytes)
 char asciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The drive that a character before a colon names, 0 = A: bit 5 cleared upper-cases a letter,
+// and the drive register holds one byte. A character beyond the one-byte character set, whose
+// low byte might name a drive, names none.
+std::optional<int> driveNamedBy(std::string_view character)
+{
+    const QList<uint> codes
+        = QString::fromUtf8(character.data(), static_cast<qsizetype>(character.size())).toUcs4();
+    if (codes.size() != 1 || codes.front() > 0xFF)
+        return std::nullopt;
+    return ((static_cast<int>(codes.front()) & 0xDF) - 'A') & 0xFF;
 }
 
 } // namespace
@@ -96,18 +112,20 @@ QString TDos::CurrentDir() const
 
 void TDos::setCurrentDir(const QString &value)
 {
-    std::string text = bytesOf(value, PathStrMaximum);
+    const std::string text = bytesOf(value, PathStrMaximum);
     if (text.empty())
         return;
     // DOS sees the text only up to its first NUL.
     const std::string terminated = text.substr(0, text.find('\0'));
-    if (terminated.size() >= 2 && terminated[1] == ':') {
-        // Bit 5 cleared upper-cases a letter; the drive register holds one byte.
-        const int drive = ((static_cast<unsigned char>(terminated[0]) & 0xDF) - 'A') & 0xFF;
-        m_dos->selectDrive(drive);
-        if (m_dos->currentDrive() != drive)
+    // Characters, not bytes: a letter outside ASCII takes more than one.
+    if (characterSlice(terminated, 1, 1) == ":") {
+        const std::optional<int> drive = driveNamedBy(characterSlice(terminated, 0, 1));
+        if (!drive)
             return;
-        if (text.size() == 2)
+        m_dos->selectDrive(*drive);
+        if (m_dos->currentDrive() != *drive)
+            return;
+        if (characterCount(terminated) == 2)
             return;
     }
     m_dos->changeDirectory(cutToShort(terminated, 79));

@@ -9,7 +9,8 @@ struct ClockWriteOutcome
         Set,
         // Outside DOS's ranges: no such date or time of day.
         NotATime,
-        // A local time that the clocks skip when summer time begins.
+        // A local time that the time zone cannot place on the clock. (One that the clocks skip
+        // when summer time begins is moved on by the skip instead.)
         NoSuchLocalTime,
         // The process may not set the clock itself.
         NotPermitted,

@@ -14,8 +14,7 @@ QString clockNotChangedReason(const ClockWriteOutcome &outcome)
         return QStringLiteral("The time given is not a time of day: the hours run from 00 to 23 "
                               "and the minutes from 00 to 59.");
     case ClockWriteOutcome::NoSuchLocalTime:
-        return QStringLiteral("That time does not occur today: the clocks skip it when summer "
-                              "time begins.");
+        return QStringLiteral("That time does not occur today in the computer's time zone.");
     case ClockWriteOutcome::NotPermitted:
         return QStringLiteral("Only the administrator may set the clock.");
     case ClockWriteOutcome::NotAuthorized:

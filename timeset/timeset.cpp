@@ -115,11 +115,17 @@ void TTimeDialog::buildControls()
     connectHandler(m_ui->OKBtn, &QPushButton::clicked, this, &TTimeDialog::OKBtnClick);
     connect(m_ui->OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connectHandler(m_ui->CancelBtn, &QPushButton::clicked, this, &TTimeDialog::CancelBtnClick);
-    // While the clock's change waits for the system, Cancel stops the wait instead.
-    connect(m_ui->CancelBtn, &QPushButton::clicked, this, [this] {
-        if (!m_waitingForClock)
-            reject();
-    });
+    connect(m_ui->CancelBtn, &QPushButton::clicked, this, &TTimeDialog::reject);
+}
+
+void TTimeDialog::reject()
+{
+    // The close command comes here too: the dialog must not vanish while OK still waits in it.
+    if (m_waitingForClock) {
+        ClockWait::stop();
+        return;
+    }
+    QDialog::reject();
 }
 
 void TTimeDialog::showEvent(QShowEvent *event)
@@ -235,9 +241,7 @@ void TTimeDialog::reportClockNotChanged()
 
 void TTimeDialog::CancelBtnClick()
 {
-    if (m_waitingForClock) {
-        ClockWait::stop();
-        return;
-    }
-    hide();
+    // While OK waits, the dialog stays; reject() stops the wait.
+    if (!m_waitingForClock)
+        hide();
 }

@@ -34,6 +34,9 @@ public:
     ~TTimeDialog() override;
 
     void setVisible(bool visible) override;
+    // Ends the showing with Cancel; while OK waits for the system to change the clock, it stops
+    // the wait instead, as Cancel and Esc do, and OK then ends the showing.
+    void reject() override;
 
     // Whether the last showing ended with the clock set by OK.
     bool clockWasSet() const { return m_clockSet; }
@@ -68,8 +71,8 @@ private:
     int m_frameChecksLeft = 0;
     DosServices *m_dos;
     TDos *Dos1;
-    // Whether OK waits for the system to change the clock; Cancel and Esc then stop the wait
-    // rather than close the dialog.
+    // Whether OK waits for the system to change the clock; Cancel, Esc and the close command
+    // then stop the wait rather than close the dialog.
     bool m_waitingForClock = false;
     bool m_clockSet = false;
 };

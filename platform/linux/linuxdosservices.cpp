@@ -2,6 +2,8 @@
 
 #include "timedateservice.h"
 
+#include "platform/shortstring.h"
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -209,12 +211,10 @@ LinuxDosServices::Clock LinuxDosServices::Clock::withTimeService(
         ClockWriteOutcome outcome = direct.write(moment);
         if (outcome.result != ClockWriteOutcome::NotPermitted)
             return outcome;
-        // A distance rather than a moment: the service may first wait for a password.
         using namespace std::chrono;
-        const timespec now = direct.read();
-        const auto offset = duration_cast<microseconds>(
-            seconds(moment.tv_sec - now.tv_sec) + nanoseconds(moment.tv_nsec - now.tv_nsec));
-        return TimeDateService(bus()).shiftClock(offset);
+        const sys_time<microseconds> asked {
+            duration_cast<microseconds>(seconds(moment.tv_sec) + nanoseconds(moment.tv_nsec))};
+        return TimeDateService(bus()).setClock(asked);
     };
     return {direct.read, write};
 }
@@ -272,9 +272,7 @@ bool LinuxDosServices::setDate(int year, int month, int day)
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
     local.tm_mday = day;
-    // The date is a real one: a time of day that does not exist on it moves on, as it does when
-    // the clocks are put forward.
-    return writeClock(local, now.tv_nsec, now, SkippedTime::MoveForward);
+    return writeClock(local, now.tv_nsec, now);
 }
 
 DosTime LinuxDosServices::time() const
@@ -295,15 +293,15 @@ bool LinuxDosServices::setTime(int hour, int minute, int second, int hundredths)
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    // A time of day that the clocks skip today is not one the user can have meant.
-    return writeClock(local, hundredths * NanosecondsPerHundredth, now, SkippedTime::Refuse);
+    return writeClock(local, hundredths * NanosecondsPerHundredth, now);
 }
 
-bool LinuxDosServices::writeClock(
-    const std::tm &local, long nanoseconds, const timespec &now, SkippedTime skipped)
+bool LinuxDosServices::writeClock(const std::tm &local, long nanoseconds, const timespec &now)
 {
+    // A date or a time of day that lands where the clocks skip ahead when summer time begins
+    // moves on by the skip, as the clocks themselves do.
     std::optional<std::time_t> seconds = momentShowing(local, now.tv_sec);
-    if (!seconds && skipped == SkippedTime::MoveForward)
+    if (!seconds)
         seconds = momentAfterSkip(local);
     if (!seconds)
         return refuseClockWrite(ClockWriteOutcome::NoSuchLocalTime);
@@ -437,12 +435,14 @@ bool LinuxDosServices::changeDirectory(const std::string &path)
     std::string_view rest = std::string_view(path).substr(0, path.find('\0'));
     const int current = working ? working->drive.number : FallbackDriveNumber;
     int number = current;
-    if (rest.size() >= 2 && rest[1] == ':') {
-        const char letter = static_cast<char>(rest[0] & ~0x20);
+    // A drive before a colon in the second character, which may be the third byte or later.
+    if (characterSlice(rest, 1, 1) == ":") {
+        const std::string_view first = characterSlice(rest, 0, 1);
+        const char letter = first.size() == 1 ? static_cast<char>(first.front() & ~0x20) : '\0';
         if (letter < 'A' || letter > 'Z')
             return false;
         number = letter - 'A' + 1;
-        rest.remove_prefix(2);
+        rest.remove_prefix(first.size() + 1);
     }
     const std::optional<MountedVolume> volume = m_drives.mountedVolume(number);
     if (rest.empty() || !volume)

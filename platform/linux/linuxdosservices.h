@@ -28,7 +28,7 @@ public:
         // The kernel's clock, set by the process itself; NotPermitted where it may not.
         static Clock kernel();
         // Sets the direct clock, and where the process may not, asks the time service on the
-        // bus to move the clock by the same distance.
+        // bus to set it to the same moment.
         static Clock withTimeService(Clock direct, std::function<QDBusConnection()> bus);
         // The kernel's clock, with the time service on the system bus.
         static Clock system();
@@ -82,10 +82,7 @@ private:
     std::optional<DrivePath> workingDrivePath() const;
     std::vector<std::string> directoryParts(
         int driveNumber, const std::optional<DrivePath> &working) const;
-    // What a write does with a time of day that the local clock skips when summer time begins.
-    enum class SkippedTime { Refuse, MoveForward };
-    bool writeClock(
-        const std::tm &local, long nanoseconds, const timespec &now, SkippedTime skipped);
+    bool writeClock(const std::tm &local, long nanoseconds, const timespec &now);
     bool refuseClockWrite(ClockWriteOutcome::Result why);
 
     const DriveLetters &m_drives;

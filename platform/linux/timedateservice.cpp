@@ -32,15 +32,16 @@ TimeDateService::TimeDateService(QDBusConnection bus, std::chrono::milliseconds 
 {
 }
 
-ClockWriteOutcome TimeDateService::shiftClock(std::chrono::microseconds offset) const
+ClockWriteOutcome TimeDateService::setClock(
+    std::chrono::sys_time<std::chrono::microseconds> moment) const
 {
     if (!m_bus.isConnected())
         return {ClockWriteOutcome::NoTimeService, {}};
     QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(ServiceName),
         QLatin1String(ObjectPath), QLatin1String(Interface), QStringLiteral("SetTime"));
-    const bool relative = true;
+    const bool relative = false;
     const bool interactive = true;
-    call << static_cast<qint64>(offset.count()) << relative << interactive;
+    call << static_cast<qint64>(moment.time_since_epoch().count()) << relative << interactive;
     // Polkit asks for a password only for a caller that says it may wait for one.
     call.setInteractiveAuthorizationAllowed(true);
     const QDBusPendingCall pending

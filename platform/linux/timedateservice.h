@@ -20,11 +20,12 @@ public:
     explicit TimeDateService(
         QDBusConnection bus, std::chrono::milliseconds replyTimeout = DefaultReplyTimeout);
 
-    // Moves the clock by the offset, counted from the moment the service acts, so that the time
-    // spent typing the password does not end up on the clock. Polkit may ask for the
-    // administrator's password: the call waits for the answer, handling every event meanwhile,
-    // and the user may stop waiting (ClockWait::stop), which reads as no answer.
-    ClockWriteOutcome shiftClock(std::chrono::microseconds offset) const;
+    // Sets the clock to the moment. Polkit may ask for the administrator's password: the call
+    // waits for the answer, handling every event meanwhile, and the user may stop waiting
+    // (ClockWait::stop), which reads as no answer. The moment itself is asked for, never a
+    // distance from the time of the request: the clock then shows what the user chose, however
+    // long the password took.
+    ClockWriteOutcome setClock(std::chrono::sys_time<std::chrono::microseconds> moment) const;
 
     // What an error answer of the service (or of the bus on its behalf) means for the clock.
     static ClockWriteOutcome outcomeOf(const QDBusError &error);

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void firstFrameShowsTheActivation();
     void captionsAfterActivation();
     void windowFontBecomesArial();
+    void systemDateBeyondTheCalendar_data();
+    void systemDateBeyondTheCalendar();
 };
 
 void TestForm1Activation::startValues()
@@ -177,6 +179,58 @@ void TestForm1Activation::windowFontBecomesArial()
     QCOMPARE(fixture.control("Label6")->font().family(), QStringLiteral("Arial"));
     QCOMPARE(fixture.control("Label6")->font().pixelSize(), 13);
     QCOMPARE(fixture.control("Label2")->font().pixelSize(), 16);
+}
+
+void TestForm1Activation::systemDateBeyondTheCalendar_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("after the year 9999") << QDate(10002, 6, 23) << QDate(9999, 12, 31) << "December"
+                                         << "9999" << true;
+    QTest::newRow("the first day after the year 9999")
+        << QDate(10000, 1, 1) << QDate(9999, 12, 31) << "December"
+        << "9999" << true;
+    // Qt counts the year before 1 as -1.
+    QTest::newRow("before the year 1") << QDate(-1, 11, 25) << QDate(1, 1, 1) << "January"
+                                       << "1" << true;
+    QTest::newRow("the last day it shows")
+        << QDate(9999, 12, 31) << QDate(9999, 12, 31) << "December"
+        << "9999" << false;
+    QTest::newRow("the first day it shows") << QDate(1, 1, 1) << QDate(1, 1, 1) << "January"
+                                            << "1" << false;
+}
+
+void TestForm1Activation::systemDateBeyondTheCalendar()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, shown);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(bool, failed);
+    FormFixture fixture;
+    fixture.clock.set(QDateTime(today, QTime(14, 5, 9)));
+    TForm1 &form = fixture.createAndActivate();
+    const QStringList expectedBoxes = failed
+        ? QStringList {QStringLiteral("Kestra v1.1: Invalid argument to date encode.")}
+        : QStringList();
+    QTRY_COMPARE(fixture.errorBoxes, expectedBoxes);
+    QTest::qWait(50);
+    QCOMPARE(fixture.errorBoxes, expectedBoxes);
+    // The calendar on the nearest date it shows, the start date with it; the rest of the window
+    // filled as on any day.
+    const CalendarModel &calendar = form.calendar();
+    QCOMPARE(QDate(calendar.Year(), calendar.Month(), calendar.Day()), shown);
+    QCOMPARE(form.state().start.TodayYear, shown.year());
+    QCOMPARE(form.state().start.TodayMonth, shown.month());
+    QCOMPARE(form.state().start.TodayDay, shown.day());
+    QCOMPARE(fixture.caption("SpeedButton1"), month);
+    QCOMPARE(fixture.caption("SpeedButton2"), year);
+    QCOMPARE(fixture.caption("Button2"), QStringLiteral("2:05:09 pm"));
+    QCOMPARE(fixture.caption("Label9"), QStringLiteral("Total 500"));
+    QCOMPARE(fixture.control<QListWidget>("ListBox1")->count(), 26);
 }
 
 QTEST_MAIN(TestForm1Activation)

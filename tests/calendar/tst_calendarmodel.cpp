@@ -41,6 +41,8 @@ private Q_SLOTS:
     void writesOneElement_data();
     void writesOneElement();
     void refusesAnInvalidStartDate();
+    void startsOnTheNearestDateItShows_data();
+    void startsOnTheNearestDateItShows();
     void walksTheFirstWeekday();
     void ignoresAWeekdayThatDoesNotExist();
 };
@@ -126,6 +128,33 @@ void TestCalendarModel::refusesAnInvalidStartDate()
 {
     QVERIFY_THROWS_EXCEPTION(KestraError, CalendarModel(2023, 2, 29));
     QVERIFY_THROWS_EXCEPTION(KestraError, CalendarModel(0, 1, 1));
+}
+
+void TestCalendarModel::startsOnTheNearestDateItShows_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<bool>("showable");
+    QTest::newRow("an ordinary day") << 2024 << 6 << 15 << QDate(2024, 6, 15) << true;
+    QTest::newRow("the last day") << 9999 << 12 << 31 << QDate(9999, 12, 31) << true;
+    QTest::newRow("the first day") << 1 << 1 << 1 << QDate(1, 1, 1) << true;
+    QTest::newRow("the day after the last") << 10000 << 1 << 1 << QDate(9999, 12, 31) << false;
+    QTest::newRow("far after") << 10002 << 6 << 23 << QDate(9999, 12, 31) << false;
+    QTest::newRow("the day before the first") << 0 << 12 << 31 << QDate(1, 1, 1) << false;
+    QTest::newRow("far before") << -4713 << 11 << 24 << QDate(1, 1, 1) << false;
+}
+
+void TestCalendarModel::startsOnTheNearestDateItShows()
+{
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    QFETCH(QDate, shown);
+    QFETCH(bool, showable);
+    QCOMPARE(CalendarModel::canShow(year, month, day), showable);
+    QCOMPARE(shownDate(CalendarModel::nearestTo(year, month, day)), shown);
 }
 
 void TestCalendarModel::walksTheFirstWeekday()

@@ -443,6 +443,16 @@ void TestWDos::currentDirWrite_data()
         << "d:\\TEMP" << QList<int> {3} << entryList({"d:\\TEMP"}) << "D:\\TEMP";
     QTest::newRow("no such drive") << "Q:\\X" << QList<int> {16} << QStringList() << "C:\\DOS";
     QTest::newRow("no letter") << "1:\\X" << QList<int> {208} << QStringList() << "C:\\DOS";
+    // The second character is the colon, whatever the first one's length in bytes.
+    QTest::newRow("a letter outside ASCII names no drive")
+        << "é:" << QList<int> {136} << QStringList() << "C:\\DOS";
+    QTest::newRow("a letter outside ASCII with a directory")
+        << "é:\\TEMP" << QList<int> {136} << QStringList() << "C:\\DOS";
+    // Beyond the one-byte character set, where its low byte would name drive D.
+    QTest::newRow("a letter beyond one byte names no drive")
+        << "ń:\\TEMP" << QList<int>() << QStringList() << "C:\\DOS";
+    QTest::newRow("a character outside the first plane")
+        << "😀:" << QList<int>() << QStringList() << "C:\\DOS";
     QTest::newRow("missing directory keeps the drive change")
         << "D:\\NONE" << QList<int> {3} << entryList({"D:\\NONE"}) << "D:\\UTIL";
     QTest::newRow("directory alone")

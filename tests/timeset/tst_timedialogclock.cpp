@@ -361,9 +361,9 @@ void TestTimeDialogClock::refusedClockIsReported_data()
                               << "The system's time service did not answer in time. The request "
                                  "was sent and may still be carried out: look at the clock again "
                                  "in a moment.";
-    QTest::newRow("skipped by summer time")
-        << int(ClockWriteOutcome::NoSuchLocalTime) << ""
-        << "That time does not occur today: the clocks skip it when summer time begins.";
+    QTest::newRow("no such local time") << int(ClockWriteOutcome::NoSuchLocalTime) << ""
+                                        << "That time does not occur today in the computer's time "
+                                           "zone.";
     QTest::newRow("failed in the system's words")
         << int(ClockWriteOutcome::Failed) << "Invalid argument"
         << "The system refused to set it: Invalid argument.";
@@ -402,18 +402,27 @@ void TestTimeDialogClock::refusedClockIsReported()
 
 void TestTimeDialogClock::unansweredWaitCanBeStopped_data()
 {
-    QTest::addColumn<bool>("byEscape");
-    QTest::newRow("escape") << true;
-    QTest::newRow("cancel") << false;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("escape") << QStringLiteral("escape");
+    QTest::newRow("cancel") << QStringLiteral("cancel");
+    QTest::newRow("close command") << QStringLiteral("close");
 }
 
 void TestTimeDialogClock::unansweredWaitCanBeStopped()
 {
-    QFETCH(bool, byEscape);
+    QFETCH(QString, way);
     m_dos.neverAnswers = true;
     TTimeDialog dialog(&m_dos);
     BoxAnswerer boxes;
     bool stopped = false;
+    bool waitingOn = false;
+    // Looks once the stop has had time to work, and ends a wait it did not stop.
+    QTimer lookAfterTheStop;
+    lookAfterTheStop.setSingleShot(true);
+    connect(&lookAfterTheStop, &QTimer::timeout, &dialog, [&] {
+        waitingOn = ClockWait::isWaiting();
+        ClockWait::stop();
+    });
     const int modalResult = showModally(dialog, [&] {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         control<QAbstractSpinBox>(dialog, "SpinEdit1")->setProperty("value", 9);
@@ -423,16 +432,21 @@ void TestTimeDialogClock::unansweredWaitCanBeStopped()
             QVERIFY(ClockWait::isWaiting());
             QVERIFY(dialog.isVisible());
             QVERIFY(!control<QPushButton>(dialog, "OKBtn")->isEnabled());
-            if (byEscape)
+            if (way == u"escape")
                 QTest::keyClick(&dialog, Qt::Key_Escape);
-            else
+            else if (way == u"cancel")
                 QTest::mouseClick(control<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton);
+            else
+                dialog.close();
             stopped = true;
+            lookAfterTheStop.start(500);
         });
         QTest::mouseClick(control<QPushButton>(dialog, "OKBtn"), Qt::LeftButton);
     });
     QVERIFY(stopped);
+    QVERIFY2(!waitingOn, "the wait went on after it was stopped");
     QVERIFY(!ClockWait::isWaiting());
+    QVERIFY(dialog.isHidden());
     // Sent is not refused: the user is told the clock may yet change.
     QCOMPARE(boxes.texts,
         QStringList({"Kestra Time Set", "The clock may or may not be changed.",

@@ -12,8 +12,8 @@
 #include <time.h>
 
 // The Linux DOS services' tests: drives C:, D: and E: on folders of a temporary tree (E: inside
-// D:), G: on a folder that is gone, a time zone five hours west of UTC, and the working directory
-// restored after each test function.
+// D:; C:\WINDOWS holds a folder named "é:"), G: on a folder that is gone, a time zone five hours
+// west of UTC, and the working directory restored after each test function.
 class LinuxDosFixture : public QObject
 {
     Q_OBJECT
@@ -39,9 +39,9 @@ private Q_SLOTS:
 
         QVERIFY(m_folder.isValid());
         m_root = QDir(m_folder.path()).canonicalPath();
-        for (const char *folder :
-            {"c/DOS", "c/WINDOWS/SYSTEM", "c/usr/bin", "d/TEMP", "d/UTIL", "d/e/x", "dx"})
-            QVERIFY(QDir().mkpath(place(QString::fromLatin1(folder))));
+        for (const char *folder : {"c/DOS", "c/WINDOWS/SYSTEM", "c/WINDOWS/é:", "c/usr/bin",
+                 "d/TEMP", "d/UTIL", "d/e/x", "dx"})
+            QVERIFY(QDir().mkpath(place(QString::fromUtf8(folder))));
         m_drives.mountPoints = {{3, place("c").toStdString()}, {4, place("d").toStdString()},
             {5, place("d/e").toStdString()}, {7, place("g-not-there").toStdString()}};
     }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <time.h>
 
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void dateIntoASkippedTime();
     void timeServiceWhereTheProcessMayNot_data();
     void timeServiceWhereTheProcessMayNot();
+    void chosenTimeHoweverLongThePassword_data();
+    void chosenTimeHoweverLongThePassword();
 };
 
 void TestLinuxDosClock::clockReads()
@@ -234,7 +237,6 @@ void TestLinuxDosClock::summerTimeChanges_data()
 {
     QTest::addColumn<QDateTime>("now");
     QTest::addColumn<QTime>("set");
-    // Nothing when the time does not occur that day.
     QTest::addColumn<QDateTime>("written");
     const auto at = [](int month, int day, int hour, int minute) {
         return QDateTime(QDate(2024, month, day), QTime(hour, minute), QTimeZone::utc());
@@ -253,7 +255,12 @@ void TestLinuxDosClock::summerTimeChanges_data()
     QTest::newRow("repeated hour from well after it")
         << at(10, 27, 10, 0) << QTime(2, 30) << at(10, 27, 1, 30);
     QTest::newRow("after the change") << at(10, 27, 1, 50) << QTime(3, 10) << at(10, 27, 2, 10);
-    QTest::newRow("skipped hour") << at(3, 31, 0, 30) << QTime(2, 30) << QDateTime();
+    // A time the clocks skip moves on by the skip, as a date into it does: 02:30 is 03:30.
+    QTest::newRow("skipped hour") << at(3, 31, 0, 30) << QTime(2, 30) << at(3, 31, 1, 30);
+    QTest::newRow("the skipped hour's last minute")
+        << at(3, 31, 0, 30) << QTime(2, 59) << at(3, 31, 1, 59);
+    QTest::newRow("skipped hour, set from after it")
+        << at(3, 31, 10, 0) << QTime(2, 0) << at(3, 31, 1, 0);
     QTest::newRow("just after the skipped hour")
         << at(3, 31, 0, 30) << QTime(3, 0) << at(3, 31, 1, 0);
     QTest::newRow("just before the skipped hour")
@@ -271,13 +278,8 @@ void TestLinuxDosClock::summerTimeChanges()
     ClockProbe probe;
     probe.now = {static_cast<time_t>(now.toSecsSinceEpoch()), 0};
     LinuxDosServices dos(m_drives, probe.clock());
-    const bool accepted = dos.setTime(set.hour(), set.minute(), 0, 0);
-    QCOMPARE(accepted, written.isValid());
-    if (!written.isValid()) {
-        QVERIFY(probe.writes.empty());
-        QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::NoSuchLocalTime);
-        return;
-    }
+    QVERIFY(dos.setTime(set.hour(), set.minute(), 0, 0));
+    QCOMPARE(dos.lastClockWrite().result, ClockWriteOutcome::Set);
     QCOMPARE(probe.writes.size(), std::size_t(1));
     QCOMPARE(QDateTime::fromSecsSinceEpoch(probe.writes.front().tv_sec, QTimeZone::utc()), written);
 }
@@ -387,10 +389,50 @@ void TestLinuxDosClock::timeServiceWhereTheProcessMayNot()
     const QList<QVariantList> calls = standIn.setTimeCalls();
     QCOMPARE(calls.size(), serviceAsked ? 1 : 0);
     if (serviceAsked) {
-        // From 09:05:00.37 to 08:04:30.50, as a distance.
-        const qlonglong offset = -(60LL * 60 + 30) * 1'000'000 + 130'000;
-        QCOMPARE(calls.front(), QVariantList({QVariant::fromValue(offset), true, true}));
+        // 08:04:30.50 local, 13:04:30.50 UTC, as a moment.
+        const qlonglong moment
+            = utc(QDate(1996, 3, 7), QTime(13, 4, 30)).tv_sec * 1'000'000LL + 500'000;
+        QCOMPARE(calls.front(), QVariantList({QVariant::fromValue(moment), false, true}));
     }
+}
+
+void TestLinuxDosClock::chosenTimeHoweverLongThePassword_data()
+{
+    QTest::addColumn<int>("passwordSeconds");
+    QTest::newRow("answered at once") << 0;
+    QTest::newRow("password typed in 40 seconds") << 40;
+}
+
+void TestLinuxDosClock::chosenTimeHoweverLongThePassword()
+{
+    QFETCH(int, passwordSeconds);
+    TimeServiceStandIn standIn;
+    QVERIFY(!standIn.busAddress().isEmpty());
+    QVERIFY(standIn.startService(false));
+    QVERIFY(standIn.delaySetTime(1));
+    ClockProbe probe;
+    probe.now = utc(QDate(1996, 3, 7), QTime(14, 5, 0), 370'000'000); // 09:05:00.37 local
+    probe.systemAnswer = {ClockWriteOutcome::NotPermitted, {}};
+    // The clock runs on while the administrator types the password.
+    QTimer password;
+    password.setSingleShot(true);
+    QObject::connect(&password, &QTimer::timeout, [&] { probe.now.tv_sec += passwordSeconds; });
+    password.start(100);
+    LinuxDosServices dos(m_drives,
+        LinuxDosServices::Clock::withTimeService(
+            probe.clock(), [&standIn] { return standIn.connection(); }));
+    QVERIFY(dos.setTime(10, 30, 0, 0));
+    QVERIFY(!password.isActive());
+
+    // The clock as the service leaves it, acting on the request once the password is given.
+    const QList<QVariantList> calls = standIn.setTimeCalls();
+    QCOMPARE(calls.size(), 1);
+    const qint64 asked = calls.front().at(0).toLongLong();
+    const bool relative = calls.front().at(1).toBool();
+    const qint64 then = probe.now.tv_sec * 1'000'000LL + probe.now.tv_nsec / 1000;
+    const qint64 clock = relative ? then + asked : asked;
+    QCOMPARE(QDateTime::fromMSecsSinceEpoch(clock / 1000, QTimeZone::utc()),
+        QDateTime(QDate(1996, 3, 7), QTime(15, 30), QTimeZone::utc()));
 }
 
 QTEST_GUILESS_MAIN(TestLinuxDosClock)

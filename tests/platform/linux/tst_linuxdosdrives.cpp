@@ -143,6 +143,9 @@ void TestLinuxDosDrives::changeDirectory_data()
                                           << "";
     QTest::newRow("drive alone") << "C:" << false << "c/WINDOWS"
                                  << "";
+    // The colon is the second character, though the third byte: no drive, no folder of the name.
+    QTest::newRow("a letter outside ASCII names no drive") << "é:" << false << "c/WINDOWS"
+                                                           << "";
     QTest::newRow("empty") << "" << false << "c/WINDOWS"
                            << "";
 }

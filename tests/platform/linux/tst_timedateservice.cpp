@@ -8,6 +8,11 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+// 7 March 1996, 09:05:00.25 UTC.
+constexpr std::chrono::sys_time<std::chrono::microseconds> aMoment {826'189'500'250'000us};
+} // namespace
+
 Q_DECLARE_METATYPE(ClockWriteOutcome::Result)
 
 // The time service client against a stand-in of the service on a private bus.
@@ -21,7 +26,7 @@ private Q_SLOTS:
 
     void answers_data();
     void answers();
-    void asksToMoveTheClockByTheOffset();
+    void asksForTheMomentItself();
     void noServiceOnTheBus();
     void noBus();
     void noReplyInTime();
@@ -76,27 +81,27 @@ void TestTimeDateService::answers()
     QVERIFY(m_standIn->startService(automaticSync));
     if (!errorName.isEmpty())
         QVERIFY(m_standIn->refuseSetTime(errorName, errorMessage));
-    const ClockWriteOutcome outcome = TimeDateService(m_standIn->connection()).shiftClock(-90s);
+    const ClockWriteOutcome outcome = TimeDateService(m_standIn->connection()).setClock(aMoment);
     QCOMPARE(outcome.result, result);
     QCOMPARE(QString::fromStdString(outcome.detail), detail);
     QCOMPARE(m_standIn->setTimeCalls().size(), 1);
 }
 
-void TestTimeDateService::asksToMoveTheClockByTheOffset()
+void TestTimeDateService::asksForTheMomentItself()
 {
     QVERIFY(m_standIn->startService(false));
-    const auto offset = std::chrono::microseconds(-3'600'000'000LL + 250'000);
     QCOMPARE(
-        TimeDateService(m_standIn->connection()).shiftClock(offset).result, ClockWriteOutcome::Set);
-    // Relative, so that a wait for the password does not end up on the clock; interactive, so
-    // that polkit may ask for it.
+        TimeDateService(m_standIn->connection()).setClock(aMoment).result, ClockWriteOutcome::Set);
+    // Not relative, so that the time a password takes does not end up on the clock; interactive,
+    // so that polkit may ask for it.
     QCOMPARE(m_standIn->setTimeCalls(),
-        QList<QVariantList>({{QVariant::fromValue(qlonglong(-3'599'750'000LL)), true, true}}));
+        QList<QVariantList>(
+            {{QVariant::fromValue(qlonglong(826'189'500'250'000LL)), false, true}}));
 }
 
 void TestTimeDateService::noServiceOnTheBus()
 {
-    const ClockWriteOutcome outcome = TimeDateService(m_standIn->connection()).shiftClock(60s);
+    const ClockWriteOutcome outcome = TimeDateService(m_standIn->connection()).setClock(aMoment);
     QCOMPARE(outcome.result, ClockWriteOutcome::NoTimeService);
 }
 
@@ -106,7 +111,7 @@ void TestTimeDateService::noBus()
     const QDBusConnection nowhere = QDBusConnection::connectToBus(
         QStringLiteral("unix:path=/nonexistent/kestra-test-bus"), name);
     QVERIFY(!nowhere.isConnected());
-    QCOMPARE(TimeDateService(nowhere).shiftClock(60s).result, ClockWriteOutcome::NoTimeService);
+    QCOMPARE(TimeDateService(nowhere).setClock(aMoment).result, ClockWriteOutcome::NoTimeService);
     QDBusConnection::disconnectFromBus(name);
 }
 
@@ -115,7 +120,7 @@ void TestTimeDateService::noReplyInTime()
     QVERIFY(m_standIn->startService(false));
     QVERIFY(m_standIn->delaySetTime(3));
     const ClockWriteOutcome outcome
-        = TimeDateService(m_standIn->connection(), 300ms).shiftClock(60s);
+        = TimeDateService(m_standIn->connection(), 300ms).setClock(aMoment);
     QCOMPARE(outcome.result, ClockWriteOutcome::NoReply);
 }
 
