@@ -12,6 +12,10 @@ class TerminationRequests;
 // waiting. The session manager's request to save is not an end: it also comes at a checkpoint and
 // before a logout that may be cancelled, so the program saves and goes on as it was.
 //
+// The display going away (the X server or the Wayland compositor ending, as at a logout without a
+// session manager) is the toolkit's to handle: it says so on standard error and ends the program.
+// Just before, the settings are saved as the session manager's request to save does.
+//
 // Until the window has applied the settings, a request to end ends the program at once, writing
 // nothing: it holds nothing of the user's, and the file still holds what the user had.
 class SessionEnd : public QObject
@@ -20,9 +24,12 @@ class SessionEnd : public QObject
 
 public:
     SessionEnd(TForm1 &form, TerminationRequests &requests, QObject *parent = nullptr);
+    ~SessionEnd() override;
 
     // What the session manager's request to save does.
     void commitData();
+    // Once the toolkit has said that the display went away: saves as commitData() does, once.
+    void displayLost();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -30,4 +37,5 @@ protected:
 private:
     TForm1 &m_form;
     TerminationRequests &m_requests;
+    bool m_displayLost = false;
 };

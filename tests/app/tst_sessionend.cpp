@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +99,8 @@ private Q_SLOTS:
     void nothingReadNothingSaved();
     void sessionSaveGoesOn_data();
     void sessionSaveGoesOn();
+    void displayLossSaves_data();
+    void displayLossSaves();
     void failedSessionSaveGoesOn();
     void quitFromTheWindowSystemIsNotRefused();
     void userCloseStillWaitsForTheSave();
@@ -201,6 +206,7 @@ void TestSessionEnd::nothingReadNothingSaved_data()
     QTest::newRow("the window is closed") << "close";
     QTest::newRow("the window system quits") << "quit";
     QTest::newRow("the session manager asks for a save") << "session";
+    QTest::newRow("the display goes away") << "display";
 }
 
 // Before its activation the window holds the layout's values, never the user's: no end saves
@@ -219,6 +225,10 @@ void TestSessionEnd::nothingReadNothingSaved()
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(qApp, &quit);
         QVERIFY(!form.endingSaveFailed());
+    } else if (end == QLatin1String("display")) {
+        const char *lost = "The X11 connection broke (error 1). Did the X11 server die?";
+        QTest::ignoreMessage(QtWarningMsg, lost);
+        qWarning("%s", lost);
     } else {
         sessionEnd.commitData();
     }
@@ -262,6 +272,58 @@ void TestSessionEnd::sessionSaveGoesOn()
         QCOMPARE(QCoreApplication::exec(), 0);
     }
     QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 253);
+    QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestSessionEnd::displayLossSaves_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("fromAnotherThread");
+    QTest::addColumn<bool>("saves");
+    const QByteArray x11 = "The X11 connection broke (error 1). Did the X11 server die?";
+    const QByteArray wayland = "The Wayland connection broke. Did the Wayland compositor die?";
+    QTest::newRow("the X server went away") << x11 << false << true;
+    QTest::newRow("the X server went away, as Xlib hears it")
+        << QByteArray("The X11 connection broke: I/O error (code 1)") << false << true;
+    QTest::newRow("the compositor went away") << wayland << false << true;
+    // Where the toolkit's thread that reads the compositor's messages ends the program.
+    QTest::newRow("the compositor went away, said by another thread") << wayland << true << true;
+    QTest::newRow("the compositor's connection failed")
+        << QByteArray("The Wayland connection experienced a fatal error: Protocol error") << false
+        << true;
+    QTest::newRow("another warning of the toolkit")
+        << QByteArray("QXcbConnection: XCB error: 3 (BadWindow)") << false << false;
+}
+
+// When the X server or the Wayland compositor goes away, the toolkit says so and ends the
+// program at once: what the window shows is saved in between, as at the session manager's
+// request.
+void TestSessionEnd::displayLossSaves()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, fromAnotherThread);
+    QFETCH(bool, saves);
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    FakeTerminationRequests termination;
+    const SessionEnd sessionEnd(form, termination);
+    fixture.control<QAbstractButton>("BitBtn4")->click();
+    QTest::ignoreMessage(QtWarningMsg, message.constData());
+    // What the file holds when the toolkit, its word said, would end the program.
+    std::atomic<int> widthAtTheEnd = 0;
+    const auto say = [&] {
+        qWarning("%s", message.constData());
+        widthAtTheEnd = fixture.settings().readInteger("Cal", "Width", -1);
+    };
+    if (fromAnotherThread) {
+        std::unique_ptr<QThread> toolkit(QThread::create(say));
+        toolkit->start();
+        QVERIFY(QTest::qWaitFor([&toolkit] { return toolkit->isFinished(); }));
+    } else {
+        say();
+    }
+    QCOMPARE(widthAtTheEnd, saves ? 253 : -1);
+    QVERIFY(!form.endingSaveFailed());
     QVERIFY(fixture.errorBoxes.isEmpty());
 }
 
