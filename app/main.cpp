@@ -4,6 +4,7 @@
 #include "linuxsystem.h"
 #include "sessionend.h"
 #include "toolkittranslations.h"
+#include "windowarrival.h"
 
 #include "controls/glyphicons.h"
 #include "controls/widgetaccessibility.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     TForm1 form(system.services());
     showApplicationTitle(form, QStringLiteral(KESTRA_TITLE));
     const SessionEnd sessionEnd(form, system.terminationRequests());
+    const WindowArrival arrival(form, system.windowSystem());
     form.showMaximized();
     const int exitCode = application.exec();
     return form.endingSaveFailed() ? 1 : exitCode;

@@ -1,0 +1,112 @@
+#include "x11windowsystem.h"
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A reply of the X server, which xcb hands over for the caller to free.
+template<typename Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template<typename Reply>
+ReplyPointer<Reply> owned(Reply *reply)
+{
+    return ReplyPointer<Reply>(reply, &std::free);
+}
+
+} // namespace
+
+X11WindowSystem::X11WindowSystem(xcb_connection_t *connection, QObject *parent)
+    : WindowSystem(parent)
+    , m_connection(connection)
+    , m_windowManagerState(atom("WM_STATE"))
+    , m_activeWindow(atom("_NET_ACTIVE_WINDOW"))
+    , m_windowManagerCheck(atom("_NET_SUPPORTING_WM_CHECK"))
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11WindowSystem::~X11WindowSystem()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+xcb_atom_t X11WindowSystem::atom(const char *name) const
+{
+    const auto reply = owned(xcb_intern_atom_reply(m_connection,
+        xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t X11WindowSystem::rootOf(xcb_window_t window) const
+{
+    const auto reply
+        = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr));
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+WindowSystem::Showing X11WindowSystem::showing(WindowId window) const
+{
+    const auto id = static_cast<xcb_window_t>(window);
+    const auto attributes = owned(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
+    if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+        return Showing::Shown;
+    // A window manager marks each window it manages with WM_STATE, and removes the mark only
+    // when the window leaves it.
+    const auto state = owned(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, id, m_windowManagerState, XCB_ATOM_ANY, 0, 1), nullptr));
+    if (state && state->type != XCB_ATOM_NONE)
+        return Showing::Held;
+    return Showing::Unclaimed;
+}
+
+void X11WindowSystem::showAgain(WindowId window)
+{
+    // Under a window manager the request goes to it once more; a window manager that has the
+    // window already takes it as the request it has answered.
+    xcb_map_window(m_connection, static_cast<xcb_window_t>(window));
+    xcb_flush(m_connection);
+}
+
+bool X11WindowSystem::anotherWindowActive(WindowId window) const
+{
+    const auto id = static_cast<xcb_window_t>(window);
+    const xcb_window_t root = rootOf(id);
+    if (root == XCB_WINDOW_NONE)
+        return false;
+    const auto active = owned(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, root, m_activeWindow, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!active || xcb_get_property_value_length(active.get()) < 4)
+        return false;
+    xcb_window_t activeWindow = XCB_WINDOW_NONE;
+    std::memcpy(&activeWindow, xcb_get_property_value(active.get()), sizeof activeWindow);
+    return activeWindow != XCB_WINDOW_NONE && activeWindow != id;
+}
+
+bool X11WindowSystem::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    switch (event->response_type & ~0x80) {
+    case XCB_PROPERTY_NOTIFY: {
+        // The toolkit follows the root window's properties; a window manager names itself there
+        // as it takes over the screen.
+        const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+        if (property->atom == m_windowManagerCheck && property->state == XCB_PROPERTY_NEW_VALUE)
+            Q_EMIT windowManagerStarted();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}

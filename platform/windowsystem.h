@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+// What the window system says of the program's top-level window, and what the window may ask of
+// it again. A window manager that starts at the same moment as the program can lose the request
+// to show the window, or leave no window with the keyboard focus.
+class WindowSystem : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window system's name for a window (the toolkit's WId).
+    using WindowId = quintptr;
+
+    enum class Showing {
+        // On the screen.
+        Shown,
+        // Taken by a window manager that keeps it off the screen: minimised, or on another
+        // desktop.
+        Held,
+        // Neither: nothing has taken the request to show it.
+        Unclaimed,
+    };
+
+    using QObject::QObject;
+
+    virtual Showing showing(WindowId window) const = 0;
+    // Asks again that the window be shown.
+    virtual void showAgain(WindowId window) = 0;
+    // Whether the window manager says that another window has the keyboard focus.
+    virtual bool anotherWindowActive(WindowId window) const = 0;
+
+Q_SIGNALS:
+    // A window manager has taken over the screen.
+    void windowManagerStarted();
+};
