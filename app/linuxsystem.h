@@ -44,7 +44,8 @@ public:
     const SystemServices &services() const { return m_services; }
     // SIGTERM, SIGINT and SIGHUP, for the program's end (SessionEnd).
     TerminationRequests &terminationRequests() { return m_terminationSignals; }
-    // The X server, for the main window's start (WindowArrival); none on Wayland.
+    // The X server, for the main window's start and end (WindowArrival, SessionEnd); none on
+    // Wayland.
     WindowSystem *windowSystem() { return m_windowSystem.get(); }
 
 private:

@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     LinuxSystem system;
     TForm1 form(system.services());
     showApplicationTitle(form, QStringLiteral(KESTRA_TITLE));
-    const SessionEnd sessionEnd(form, system.terminationRequests());
+    const SessionEnd sessionEnd(form, system.terminationRequests(), system.windowSystem());
     const WindowArrival arrival(form, system.windowSystem());
     form.showMaximized();
     const int exitCode = application.exec();

@@ -9,6 +9,7 @@
 #include <QSemaphore>
 #include <QSessionManager>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -57,7 +58,8 @@ void watchForDisplayLoss(QtMsgType type, const QMessageLogContext &context, cons
 
 } // namespace
 
-SessionEnd::SessionEnd(TForm1 &form, TerminationRequests &requests, QObject *parent)
+SessionEnd::SessionEnd(
+    TForm1 &form, TerminationRequests &requests, WindowSystem *windowSystem, QObject *parent)
     : QObject(parent)
     , m_form(form)
     , m_requests(requests)
@@ -72,6 +74,8 @@ SessionEnd::SessionEnd(TForm1 &form, TerminationRequests &requests, QObject *par
     // A request ends every event loop, the modal windows' ones too.
     connect(&m_requests, &TerminationRequests::received, this,
         [this] { QCoreApplication::exit(m_form.saveForEnding() ? 0 : 1); });
+    if (windowSystem)
+        connect(windowSystem, &WindowSystem::windowDestroyed, this, &SessionEnd::windowDestroyed);
     if (m_form.isActivated())
         m_requests.listen();
     else
@@ -89,6 +93,15 @@ SessionEnd::~SessionEnd()
 void SessionEnd::commitData()
 {
     m_form.saveForSession();
+}
+
+void SessionEnd::windowDestroyed(WindowSystem::WindowId window)
+{
+    // The toolkit also hears of the windows it destroys itself, which it no longer has.
+    const QWindow *own = m_form.windowHandle();
+    if (!own || !own->handle() || own->winId() != window)
+        return;
+    QCoreApplication::exit(m_form.saveForEnding() ? 0 : 1);
 }
 
 void SessionEnd::displayLost()

@@ -4,7 +4,8 @@
 
 // What the window system says of the program's top-level window, and what the window may ask of
 // it again. A window manager that starts at the same moment as the program can lose the request
-// to show the window, or leave no window with the keyboard focus.
+// to show the window, or leave no window with the keyboard focus; another program can destroy
+// the window.
 class WindowSystem : public QObject
 {
     Q_OBJECT
@@ -34,4 +35,6 @@ public:
 Q_SIGNALS:
     // A window manager has taken over the screen.
     void windowManagerStarted();
+    // Another program destroyed the window, which the toolkit does not notice.
+    void windowDestroyed(WindowSystem::WindowId window);
 };

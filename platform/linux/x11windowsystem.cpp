@@ -97,6 +97,9 @@ bool X11WindowSystem::nativeEventFilter(const QByteArray &eventType, void *messa
         return false;
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
     switch (event->response_type & ~0x80) {
+    case XCB_DESTROY_NOTIFY:
+        Q_EMIT windowDestroyed(static_cast<const xcb_destroy_notify_event_t *>(message)->window);
+        break;
     case XCB_PROPERTY_NOTIFY: {
         // The toolkit follows the root window's properties; a window manager names itself there
         // as it takes over the screen.

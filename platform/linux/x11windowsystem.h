@@ -7,7 +7,8 @@
 #include <xcb/xcb.h>
 
 // The X server's answers, over the toolkit's own connection to it. The toolkit's events pass
-// through on their way: a window manager's arrival is seen in the root window's properties.
+// through on their way: a window manager's arrival is seen in the root window's properties, a
+// window destroyed by another program in its DestroyNotify.
 class X11WindowSystem : public WindowSystem, public QAbstractNativeEventFilter
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "sessionend.h"
 
 #include "fakes/faketerminationrequests.h"
+#include "fakes/fakewindowsystem.h"
 #include "formfixture.h"
 
 #include "platform/inifile.h"
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void sessionSaveGoesOn();
     void displayLossSaves_data();
     void displayLossSaves();
+    void destroyedWindowEnds_data();
+    void destroyedWindowEnds();
     void failedSessionSaveGoesOn();
     void quitFromTheWindowSystemIsNotRefused();
     void userCloseStillWaitsForTheSave();
@@ -325,6 +328,58 @@ void TestSessionEnd::displayLossSaves()
     QCOMPARE(widthAtTheEnd, saves ? 253 : -1);
     QVERIFY(!form.endingSaveFailed());
     QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestSessionEnd::destroyedWindowEnds_data()
+{
+    QTest::addColumn<bool>("activated");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("ownWindow");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("the window, running") << true << true << true << 0 << QByteArray();
+    QTest::newRow("the window, running, the save fails")
+        << true << false << true << 1 << SaveFailure;
+    QTest::newRow("the window, before its activation")
+        << false << true << true << 0 << QByteArray();
+    // The toolkit hears of the windows it destroys itself too.
+    QTest::newRow("another window") << true << true << false << -1 << QByteArray();
+}
+
+// Another program destroying the window (the toolkit goes on without it) ends the program as a
+// request to end does: once the window runs it saves, before its activation it writes nothing.
+void TestSessionEnd::destroyedWindowEnds()
+{
+    QFETCH(bool, activated);
+    QFETCH(bool, writable);
+    QFETCH(bool, ownWindow);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, error);
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), UsersSettings);
+    TForm1 &form = activated ? fixture.createAndActivate() : fixture.create();
+    if (!writable) {
+        QVERIFY(QFile::remove(fixture.settingsFile()));
+        QVERIFY(QDir().mkpath(fixture.settingsFile()));
+    }
+    FakeTerminationRequests termination;
+    FakeWindowSystem windowSystem;
+    const SessionEnd sessionEnd(form, termination, &windowSystem);
+    const WId window = form.winId();
+    StandardErrorCapture standardError;
+    QTimer::singleShot(
+        0, &windowSystem, [&] { windowSystem.destroy(ownWindow ? window : window + 1); });
+    // The program going on after all.
+    QTimer::singleShot(1000, &windowSystem, [] { QCoreApplication::exit(-1); });
+    QCOMPARE(QCoreApplication::exec(), exitCode);
+    QCOMPARE(standardError.text(), error);
+    QVERIFY(fixture.errorBoxes.isEmpty());
+    if (writable && activated && ownWindow) {
+        QCOMPARE(fixture.settings().readInteger("Cal", "Lang", -1), 24);
+        QVERIFY(fixture.settings().readInteger("Form", "CWidth", -1) > 0);
+    } else if (writable) {
+        QCOMPARE(readFile(fixture.settingsFile()), UsersSettings);
+    }
 }
 
 // A save that fails at a checkpoint goes to standard error and ends nothing: the user's close
