@@ -7,7 +7,7 @@ class FakeWindowSystem : public WindowSystem
 {
 public:
     Showing showing(WindowId) const override { return Showing::Shown; }
-    void showAgain(WindowId) override {}
+    void showAgain(WindowId) override { }
     bool anotherWindowActive(WindowId) const override { return false; }
 
     void destroy(WindowId window) { Q_EMIT windowDestroyed(window); }
