@@ -11,8 +11,10 @@ namespace {
 // The first look comes soon after the showing; then the pauses double, up to a few seconds.
 constexpr int FirstLook = 250;
 constexpr int LongestPause = 2000;
-// A window manager that still gives the focus to nothing has a policy of its own.
+// A window manager that still gives the focus to nothing has a policy of its own, and one that
+// still leaves the window to itself is not one that manages windows.
 constexpr int FocusRequests = 5;
+constexpr int ShowRequests = 8;
 // A window manager on a busy machine has taken over the screen well within this time.
 constexpr qint64 SettleTime = 10000;
 
@@ -20,11 +22,11 @@ constexpr qint64 SettleTime = 10000;
 
 ArrivalStep nextArrivalStep(const ArrivalView &view)
 {
-    if (!view.exposed) {
-        // A window that is shown but not yet exposed is covered, or its first frame is coming.
-        return view.showing == WindowSystem::Showing::Unclaimed ? ArrivalStep::ShowAgain
-                                                                : ArrivalStep::Done;
-    }
+    if (view.showing == WindowSystem::Showing::Unclaimed)
+        return view.showRequests < ShowRequests ? ArrivalStep::ShowAgain : ArrivalStep::Done;
+    // A window that is shown but not yet exposed is covered, or its first frame is coming.
+    if (!view.exposed)
+        return ArrivalStep::Done;
     if (view.anotherWindowActive)
         return ArrivalStep::Done;
     if (view.active)
@@ -55,6 +57,7 @@ bool WindowArrival::eventFilter(QObject *watched, QEvent *event)
 void WindowArrival::start()
 {
     m_focusRequests = 0;
+    m_showRequests = 0;
     m_sinceStart.start();
     m_nextLook.start(FirstLook);
 }
@@ -71,9 +74,11 @@ void WindowArrival::look()
     view.showing = m_windowSystem->showing(id);
     view.anotherWindowActive = m_windowSystem->anotherWindowActive(id);
     view.focusRequests = m_focusRequests;
+    view.showRequests = m_showRequests;
     view.settled = m_sinceStart.elapsed() >= SettleTime;
     switch (nextArrivalStep(view)) {
     case ArrivalStep::ShowAgain:
+        ++m_showRequests;
         m_windowSystem->showAgain(id);
         break;
     case ArrivalStep::AskForFocus:

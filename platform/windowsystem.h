@@ -20,14 +20,16 @@ public:
         // Taken by a window manager that keeps it off the screen: minimised, or on another
         // desktop.
         Held,
-        // Neither: nothing has taken the request to show it.
+        // Taken by no window manager: the request to show it was lost, or it went onto the
+        // screen while the window manager was starting and the window manager passed it by (it
+        // can then be neither moved nor closed).
         Unclaimed,
     };
 
     using QObject::QObject;
 
     virtual Showing showing(WindowId window) const = 0;
-    // Asks again that the window be shown.
+    // Asks again that the window be shown, by the window manager where one runs.
     virtual void showAgain(WindowId window) = 0;
     // Whether the window manager says that another window has the keyboard focus.
     virtual bool anotherWindowActive(WindowId window) const = 0;

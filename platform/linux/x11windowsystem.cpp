@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -57,22 +58,48 @@ WindowSystem::Showing X11WindowSystem::showing(WindowId window) const
     const auto id = static_cast<xcb_window_t>(window);
     const auto attributes = owned(xcb_get_window_attributes_reply(
         m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
-    if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED)
-        return Showing::Shown;
+    const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
     // A window manager marks each window it manages with WM_STATE, and removes the mark only
     // when the window leaves it.
-    const auto state = owned(xcb_get_property_reply(m_connection,
-        xcb_get_property(m_connection, 0, id, m_windowManagerState, XCB_ATOM_ANY, 0, 1), nullptr));
-    if (state && state->type != XCB_ATOM_NONE)
-        return Showing::Held;
-    return Showing::Unclaimed;
+    if (hasProperty(id, m_windowManagerState))
+        return mapped ? Showing::Shown : Showing::Held;
+    // Without a window manager a window is shown by being mapped.
+    return mapped && !hasProperty(rootOf(id), m_windowManagerCheck) ? Showing::Shown
+                                                                    : Showing::Unclaimed;
+}
+
+bool X11WindowSystem::hasProperty(xcb_window_t window, xcb_atom_t property) const
+{
+    if (window == XCB_WINDOW_NONE)
+        return false;
+    const auto reply = owned(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, window, property, XCB_ATOM_ANY, 0, 1), nullptr));
+    return reply && reply->type != XCB_ATOM_NONE;
 }
 
 void X11WindowSystem::showAgain(WindowId window)
 {
-    // Under a window manager the request goes to it once more; a window manager that has the
-    // window already takes it as the request it has answered.
-    xcb_map_window(m_connection, static_cast<xcb_window_t>(window));
+    const auto id = static_cast<xcb_window_t>(window);
+    const auto attributes = owned(xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, id), nullptr));
+    if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
+        // Mapped past the window manager: withdrawn first, as the ICCCM asks (the unmapping and
+        // a synthetic UnmapNotify to the root window), so that mapping it again is a request the
+        // window manager hears.
+        xcb_unmap_window(m_connection, id);
+        xcb_unmap_notify_event_t unmapped {};
+        unmapped.response_type = XCB_UNMAP_NOTIFY;
+        unmapped.event = rootOf(id);
+        unmapped.window = id;
+        // Every event sent is 32 bytes long, whatever its kind.
+        std::array<char, 32> sent {};
+        std::memcpy(sent.data(), &unmapped, sizeof unmapped);
+        xcb_send_event(m_connection, 0, unmapped.event,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, sent.data());
+    }
+    // Under a window manager the request goes to it; a window manager that has the window
+    // already takes it as the request it has answered.
+    xcb_map_window(m_connection, id);
     xcb_flush(m_connection);
 }
 

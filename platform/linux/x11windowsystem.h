@@ -26,6 +26,7 @@ public:
 private:
     xcb_atom_t atom(const char *name) const;
     xcb_window_t rootOf(xcb_window_t window) const;
+    bool hasProperty(xcb_window_t window, xcb_atom_t property) const;
 
     xcb_connection_t *m_connection;
     xcb_atom_t m_windowManagerState;
