@@ -63,9 +63,15 @@ WindowSystem::Showing X11WindowSystem::showing(WindowId window) const
     // when the window leaves it.
     if (hasProperty(id, m_windowManagerState))
         return mapped ? Showing::Shown : Showing::Held;
-    // Without a window manager a window is shown by being mapped.
-    return mapped && !hasProperty(rootOf(id), m_windowManagerCheck) ? Showing::Shown
-                                                                    : Showing::Unclaimed;
+    if (!mapped)
+        return Showing::Unclaimed;
+    // Mapped, unmarked: shown where no window manager runs, or being taken by one that has put
+    // it in its frame already; passed by where one runs and the window still stands on the root.
+    const auto tree
+        = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, id), nullptr));
+    if (!tree || tree->parent != tree->root)
+        return Showing::Shown;
+    return hasProperty(tree->root, m_windowManagerCheck) ? Showing::Unclaimed : Showing::Shown;
 }
 
 bool X11WindowSystem::hasProperty(xcb_window_t window, xcb_atom_t property) const
