@@ -31,7 +31,9 @@ ArrivalStep nextArrivalStep(const ArrivalView &view)
         return ArrivalStep::Done;
     if (view.active)
         return view.settled ? ArrivalStep::Done : ArrivalStep::LookAgain;
-    return view.focusRequests < FocusRequests ? ArrivalStep::AskForFocus : ArrivalStep::Done;
+    // A window manager settling may still take the focus away to nothing after any request.
+    return !view.settled || view.focusRequests < FocusRequests ? ArrivalStep::AskForFocus
+                                                               : ArrivalStep::Done;
 }
 
 WindowArrival::WindowArrival(QWidget &window, WindowSystem *windowSystem, QObject *parent)

@@ -30,9 +30,9 @@ enum class ArrivalStep {
 };
 
 // What the window does after one look: a window that no window manager has taken asks again to be
-// shown, a few times; a shown window that nothing gave the focus asks for it, a few times, and one
-// with the focus looks again until the window manager has settled; it never takes the focus from
-// another window, nor comes out of where a window manager holds it.
+// shown, a few times; a shown window that nothing gave the focus asks for it, a few times and until
+// the window manager has settled, and one with the focus looks again until then; it never takes the
+// focus from another window, nor comes out of where a window manager holds it.
 ArrivalStep nextArrivalStep(const ArrivalView &view);
 
 // Sees the main window onto the screen with the keyboard focus, whenever the window manager

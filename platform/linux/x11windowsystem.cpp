@@ -71,7 +71,28 @@ WindowSystem::Showing X11WindowSystem::showing(WindowId window) const
         = owned(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, id), nullptr));
     if (!tree || tree->parent != tree->root)
         return Showing::Shown;
-    return hasProperty(tree->root, m_windowManagerCheck) ? Showing::Unclaimed : Showing::Shown;
+    return windowManagerRuns(tree->root) ? Showing::Unclaimed : Showing::Shown;
+}
+
+xcb_window_t X11WindowSystem::windowProperty(xcb_window_t window, xcb_atom_t property) const
+{
+    // A window named by a window manager that has ended is gone: its error is no one else's.
+    xcb_generic_error_t *error = nullptr;
+    const auto reply = owned(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), &error));
+    std::free(error);
+    xcb_window_t value = XCB_WINDOW_NONE;
+    if (reply && xcb_get_property_value_length(reply.get()) >= static_cast<int>(sizeof value))
+        std::memcpy(&value, xcb_get_property_value(reply.get()), sizeof value);
+    return value;
+}
+
+bool X11WindowSystem::windowManagerRuns(xcb_window_t root) const
+{
+    // The window a window manager names on the root names itself too, for as long as the window
+    // manager runs; one that has ended may leave the root's word behind.
+    const xcb_window_t check = windowProperty(root, m_windowManagerCheck);
+    return check != XCB_WINDOW_NONE && windowProperty(check, m_windowManagerCheck) == check;
 }
 
 bool X11WindowSystem::hasProperty(xcb_window_t window, xcb_atom_t property) const
@@ -115,12 +136,7 @@ bool X11WindowSystem::anotherWindowActive(WindowId window) const
     const xcb_window_t root = rootOf(id);
     if (root == XCB_WINDOW_NONE)
         return false;
-    const auto active = owned(xcb_get_property_reply(m_connection,
-        xcb_get_property(m_connection, 0, root, m_activeWindow, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!active || xcb_get_property_value_length(active.get()) < 4)
-        return false;
-    xcb_window_t activeWindow = XCB_WINDOW_NONE;
-    std::memcpy(&activeWindow, xcb_get_property_value(active.get()), sizeof activeWindow);
+    const xcb_window_t activeWindow = windowProperty(root, m_activeWindow);
     return activeWindow != XCB_WINDOW_NONE && activeWindow != id;
 }
 

@@ -27,6 +27,9 @@ private:
     xcb_atom_t atom(const char *name) const;
     xcb_window_t rootOf(xcb_window_t window) const;
     bool hasProperty(xcb_window_t window, xcb_atom_t property) const;
+    // The window a property names, or none.
+    xcb_window_t windowProperty(xcb_window_t window, xcb_atom_t property) const;
+    bool windowManagerRuns(xcb_window_t root) const;
 
     xcb_connection_t *m_connection;
     xcb_atom_t m_windowManagerState;

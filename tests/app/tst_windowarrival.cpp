@@ -49,8 +49,10 @@ void TestWindowArrival::nextStep_data()
         << true << Showing::Shown << false << true << 0 << 0 << false << ArrivalStep::Done;
     QTest::newRow("shown, nothing has the focus")
         << true << Showing::Shown << false << false << 0 << 0 << true << ArrivalStep::AskForFocus;
-    QTest::newRow("shown, nothing has the focus after five requests")
-        << true << Showing::Shown << false << false << 5 << 0 << false << ArrivalStep::Done;
+    QTest::newRow("shown, nothing has the focus after five requests, a window manager settling")
+        << true << Showing::Shown << false << false << 5 << 0 << false << ArrivalStep::AskForFocus;
+    QTest::newRow("shown, nothing has the focus after five requests, settled")
+        << true << Showing::Shown << false << false << 5 << 0 << true << ArrivalStep::Done;
 }
 
 void TestWindowArrival::nextStep()
