@@ -13,6 +13,11 @@
 #include "platform/linux/linuxsystemresources.h"
 #include "platform/linux/systemclock.h"
 #include "platform/linux/terminationsignals.h"
+#include "platform/linux/x11windowsystem.h"
+
+#include <QGuiApplication>
+
+#include <memory>
 
 // The Linux answers to every system service of the main window, and where its files are, for as
 // long as it lives. Build it after the application object.
@@ -30,6 +35,8 @@ public:
         m_services.files = &m_files;
         m_services.settingsFile = settingsFilePath(accountHomeFolder());
         m_services.helpFile = helpFilePath(QStringLiteral("KSTR.HLP"));
+        if (const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            m_windowSystem = std::make_unique<X11WindowSystem>(x11->connection());
     }
     LinuxSystem(const LinuxSystem &) = delete;
     LinuxSystem &operator=(const LinuxSystem &) = delete;
@@ -37,6 +44,9 @@ public:
     const SystemServices &services() const { return m_services; }
     // SIGTERM, SIGINT and SIGHUP, for the program's end (SessionEnd).
     TerminationRequests &terminationRequests() { return m_terminationSignals; }
+    // The X server, for the main window's start and end (WindowArrival, SessionEnd); none on
+    // Wayland.
+    WindowSystem *windowSystem() { return m_windowSystem.get(); }
 
 private:
     SystemClock m_clock;
@@ -48,4 +58,5 @@ private:
     LinuxFileStore m_files;
     SystemServices m_services;
     TerminationSignals m_terminationSignals;
+    std::unique_ptr<X11WindowSystem> m_windowSystem;
 };

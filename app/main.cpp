@@ -4,6 +4,7 @@
 #include "linuxsystem.h"
 #include "sessionend.h"
 #include "toolkittranslations.h"
+#include "windowarrival.h"
 
 #include "controls/glyphicons.h"
 #include "controls/widgetaccessibility.h"
@@ -57,7 +58,8 @@ int main(int argc, char *argv[])
     LinuxSystem system;
     TForm1 form(system.services());
     showApplicationTitle(form, QStringLiteral(KESTRA_TITLE));
-    const SessionEnd sessionEnd(form, system.terminationRequests());
+    const SessionEnd sessionEnd(form, system.terminationRequests(), system.windowSystem());
+    const WindowArrival arrival(form, system.windowSystem());
     form.showMaximized();
     const int exitCode = application.exec();
     return form.endingSaveFailed() ? 1 : exitCode;

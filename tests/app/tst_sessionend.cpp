@@ -1,6 +1,7 @@
 #include "sessionend.h"
 
 #include "fakes/faketerminationrequests.h"
+#include "fakes/fakewindowsystem.h"
 #include "formfixture.h"
 
 #include "platform/inifile.h"
@@ -8,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +100,10 @@ private Q_SLOTS:
     void nothingReadNothingSaved();
     void sessionSaveGoesOn_data();
     void sessionSaveGoesOn();
+    void displayLossSaves_data();
+    void displayLossSaves();
+    void destroyedWindowEnds_data();
+    void destroyedWindowEnds();
     void failedSessionSaveGoesOn();
     void quitFromTheWindowSystemIsNotRefused();
     void userCloseStillWaitsForTheSave();
@@ -201,6 +209,7 @@ void TestSessionEnd::nothingReadNothingSaved_data()
     QTest::newRow("the window is closed") << "close";
     QTest::newRow("the window system quits") << "quit";
     QTest::newRow("the session manager asks for a save") << "session";
+    QTest::newRow("the display goes away") << "display";
 }
 
 // Before its activation the window holds the layout's values, never the user's: no end saves
@@ -219,6 +228,10 @@ void TestSessionEnd::nothingReadNothingSaved()
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(qApp, &quit);
         QVERIFY(!form.endingSaveFailed());
+    } else if (end == QLatin1String("display")) {
+        const char *lost = "The X11 connection broke (error 1). Did the X11 server die?";
+        QTest::ignoreMessage(QtWarningMsg, lost);
+        qWarning("%s", lost);
     } else {
         sessionEnd.commitData();
     }
@@ -263,6 +276,110 @@ void TestSessionEnd::sessionSaveGoesOn()
     }
     QCOMPARE(fixture.settings().readInteger("Cal", "Width", -1), 253);
     QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestSessionEnd::displayLossSaves_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<bool>("fromAnotherThread");
+    QTest::addColumn<bool>("saves");
+    const QByteArray x11 = "The X11 connection broke (error 1). Did the X11 server die?";
+    const QByteArray wayland = "The Wayland connection broke. Did the Wayland compositor die?";
+    QTest::newRow("the X server went away") << x11 << false << true;
+    QTest::newRow("the X server went away, as Xlib hears it")
+        << QByteArray("The X11 connection broke: I/O error (code 1)") << false << true;
+    QTest::newRow("the compositor went away") << wayland << false << true;
+    // Where the toolkit's thread that reads the compositor's messages ends the program.
+    QTest::newRow("the compositor went away, said by another thread") << wayland << true << true;
+    QTest::newRow("the compositor's connection failed")
+        << QByteArray("The Wayland connection experienced a fatal error: Protocol error") << false
+        << true;
+    QTest::newRow("another warning of the toolkit")
+        << QByteArray("QXcbConnection: XCB error: 3 (BadWindow)") << false << false;
+}
+
+// When the X server or the Wayland compositor goes away, the toolkit says so and ends the
+// program at once: what the window shows is saved in between, as at the session manager's
+// request.
+void TestSessionEnd::displayLossSaves()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(bool, fromAnotherThread);
+    QFETCH(bool, saves);
+    FormFixture fixture;
+    TForm1 &form = fixture.createAndActivate();
+    FakeTerminationRequests termination;
+    const SessionEnd sessionEnd(form, termination);
+    fixture.control<QAbstractButton>("BitBtn4")->click();
+    QTest::ignoreMessage(QtWarningMsg, message.constData());
+    // What the file holds when the toolkit, its word said, would end the program.
+    std::atomic<int> widthAtTheEnd = 0;
+    const auto say = [&] {
+        qWarning("%s", message.constData());
+        widthAtTheEnd = fixture.settings().readInteger("Cal", "Width", -1);
+    };
+    if (fromAnotherThread) {
+        std::unique_ptr<QThread> toolkit(QThread::create(say));
+        toolkit->start();
+        QVERIFY(QTest::qWaitFor([&toolkit] { return toolkit->isFinished(); }));
+    } else {
+        say();
+    }
+    QCOMPARE(widthAtTheEnd, saves ? 253 : -1);
+    QVERIFY(!form.endingSaveFailed());
+    QVERIFY(fixture.errorBoxes.isEmpty());
+}
+
+void TestSessionEnd::destroyedWindowEnds_data()
+{
+    QTest::addColumn<bool>("activated");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("ownWindow");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("the window, running") << true << true << true << 0 << QByteArray();
+    QTest::newRow("the window, running, the save fails")
+        << true << false << true << 1 << SaveFailure;
+    QTest::newRow("the window, before its activation")
+        << false << true << true << 0 << QByteArray();
+    // The toolkit hears of the windows it destroys itself too.
+    QTest::newRow("another window") << true << true << false << -1 << QByteArray();
+}
+
+// Another program destroying the window (the toolkit goes on without it) ends the program as a
+// request to end does: once the window runs it saves, before its activation it writes nothing.
+void TestSessionEnd::destroyedWindowEnds()
+{
+    QFETCH(bool, activated);
+    QFETCH(bool, writable);
+    QFETCH(bool, ownWindow);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, error);
+    FormFixture fixture;
+    writeFile(fixture.settingsFile(), UsersSettings);
+    TForm1 &form = activated ? fixture.createAndActivate() : fixture.create();
+    if (!writable) {
+        QVERIFY(QFile::remove(fixture.settingsFile()));
+        QVERIFY(QDir().mkpath(fixture.settingsFile()));
+    }
+    FakeTerminationRequests termination;
+    FakeWindowSystem windowSystem;
+    const SessionEnd sessionEnd(form, termination, &windowSystem);
+    const WId window = form.winId();
+    StandardErrorCapture standardError;
+    QTimer::singleShot(
+        0, &windowSystem, [&] { windowSystem.destroy(ownWindow ? window : window + 1); });
+    // The program going on after all.
+    QTimer::singleShot(1000, &windowSystem, [] { QCoreApplication::exit(-1); });
+    QCOMPARE(QCoreApplication::exec(), exitCode);
+    QCOMPARE(standardError.text(), error);
+    QVERIFY(fixture.errorBoxes.isEmpty());
+    if (writable && activated && ownWindow) {
+        QCOMPARE(fixture.settings().readInteger("Cal", "Lang", -1), 24);
+        QVERIFY(fixture.settings().readInteger("Form", "CWidth", -1) > 0);
+    } else if (writable) {
+        QCOMPARE(readFile(fixture.settingsFile()), UsersSettings);
+    }
 }
 
 // A save that fails at a checkpoint goes to standard error and ends nothing: the user's close
