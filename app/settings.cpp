@@ -83,6 +83,9 @@ struct TForm1::SettingsKey
 const std::array<TForm1::SettingsKey, 16> &TForm1::settingsKeys()
 {
     using Value = SettingValue;
+    // The clang-format of Debian 12 and that of Debian 13 lay a table of lambdas out each its own
+    // way: this one keeps the layout it has.
+    // clang-format off
     static const std::array<SettingsKey, 16> keys = {{
         {"Color", "Cal", Part::Whole, 2, false,
             [](TForm1 &form, const Value &value, WindowBounds &) {
@@ -204,6 +207,7 @@ const std::array<TForm1::SettingsKey, 16> &TForm1::settingsKeys()
                 return Value {form.m_state.LanguageOffset, {}};
             }},
     }};
+    // clang-format on
     return keys;
 }
 

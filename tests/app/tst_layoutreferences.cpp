@@ -95,7 +95,7 @@ void pinFonts()
     QFile file(configuration);
     if (!file.open(QIODevice::WriteOnly))
         qFatal("cannot write %s", qPrintable(configuration));
-    file.write(QStringLiteral(R"(<?xml version="1.0"?>
+    const QString text = QStringLiteral(R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
@@ -127,8 +127,8 @@ void pinFonts()
   </match>
 </fontconfig>
 )")
-                   .arg(liberation, testFolder().filePath(QStringLiteral("font-cache")))
-                   .toUtf8());
+                             .arg(liberation, testFolder().filePath(QStringLiteral("font-cache")));
+    file.write(text.toUtf8());
     file.close();
     qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
 }
@@ -369,30 +369,33 @@ void TestLayoutReferences::compareImage(const QString &name, const QImage &drawn
         m_failed = true;
         keep(kept, name, image);
         QFile::copy(referencePath, kept + QStringLiteral("/reference-") + name);
-        QFAIL(qPrintable(QStringLiteral("%1 differs from %2: %3. Drawn now, with the reference "
-                                        "and the differences: %4 (if the change is meant, the "
-                                        "drawn image is the new reference)")
-                             .arg(name, referencePath, what, kept)));
+        const QString message = QStringLiteral("%1 differs from %2: %3. Drawn now, with the "
+                                               "reference and the differences: %4 (if the change "
+                                               "is meant, the drawn image is the new reference)");
+        QFAIL(qPrintable(message.arg(name, referencePath, what, kept)));
     };
     if (reference.isNull())
         return fail(QStringLiteral("no reference"));
     if (reference.size() != image.size()) {
-        return fail(QStringLiteral("%1 x %2 pixels, not %3 x %4")
-                        .arg(image.width())
-                        .arg(image.height())
-                        .arg(reference.width())
-                        .arg(reference.height()));
+        const QString sizes = QStringLiteral("%1 x %2 pixels, not %3 x %4")
+                                  .arg(image.width())
+                                  .arg(image.height())
+                                  .arg(reference.width())
+                                  .arg(reference.height());
+        return fail(sizes);
     }
     const Differences found = differences(image, reference);
     if (found.pixels > 0) {
         keep(kept, QStringLiteral("differences-") + name, found.picture);
         const QRgb at = image.pixel(found.first);
         const QRgb was = reference.pixel(found.first);
-        return fail(QStringLiteral("%1 pixels, the first at %2, %3 drawn %4, the reference %5")
-                        .arg(found.pixels)
-                        .arg(found.first.x())
-                        .arg(found.first.y())
-                        .arg(QColor(at).name(), QColor(was).name()));
+        const QString pixels = QStringLiteral("%1 pixels, the first at %2, %3 drawn %4, the "
+                                              "reference %5");
+        const QString where = pixels.arg(found.pixels)
+                                  .arg(found.first.x())
+                                  .arg(found.first.y())
+                                  .arg(QColor(at).name(), QColor(was).name());
+        return fail(where);
     }
 }
 
@@ -415,13 +418,14 @@ void TestLayoutReferences::compareTable(const QString &name, const QString &tabl
     while (line < drawnLines.size() && line < referenceLines.size()
         && drawnLines[line] == referenceLines[line])
         ++line;
-    QFAIL(qPrintable(
-        QStringLiteral("%1 differs from %2 at line %3:\n  now:       %4\n  reference: "
-                       "%5\nThe table now: %6/%1 (if the change is meant, it is the "
-                       "new reference)")
-            .arg(name, referencePath)
-            .arg(line + 1)
-            .arg(drawnLines.value(line), referenceLines.value(line), testFolder().path())));
+    const QString message = QStringLiteral("%1 differs from %2 at line %3:\n  now:       %4\n  "
+                                           "reference: %5\nThe table now: %6/%1 (if the change "
+                                           "is meant, it is the new reference)");
+    const QString where
+        = message.arg(name, referencePath)
+              .arg(line + 1)
+              .arg(drawnLines.value(line), referenceLines.value(line), testFolder().path());
+    QFAIL(qPrintable(where));
 }
 
 void TestLayoutReferences::windowsAsTheLayoutDrawsThem_data()
@@ -441,10 +445,10 @@ void TestLayoutReferences::windowsAsTheLayoutDrawsThem()
     QFETCH(QString, scene);
     QFETCH(QString, reference);
     if (!QDir(imageFolder()).exists()) {
-        QSKIP(qPrintable(QStringLiteral("no reference images for Qt %1 (%2 has those of each "
-                                        "release that is tested: Qt 6.4 of Debian 12, Qt 6.8 of "
-                                        "Debian 13)")
-                             .arg(qtRelease(), referenceFolder())));
+        const QString message = QStringLiteral("no reference images for Qt %1 (%2 has those of "
+                                               "each release that is tested: Qt 6.4 of Debian 12, "
+                                               "Qt 6.8 of Debian 13)");
+        QSKIP(qPrintable(message.arg(qtRelease(), referenceFolder())));
     }
     FormFixture fixture;
     const QImage image = drawScene(scene, fixture, nullptr);
