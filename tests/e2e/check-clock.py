@@ -23,6 +23,8 @@ import time
 import dbus
 import pyatspi
 
+from polling import wait_for
+
 PROGRAM, WORK, CHOSEN = sys.argv[1], sys.argv[2], sys.argv[3:]
 SHOTS = os.environ.get("KESTRA_E2E_SHOTS")
 CAP_SYS_TIME = 25
@@ -37,16 +39,6 @@ def check(condition, message):
         failures.append(message)
         print("  FAIL:", message)
     return condition
-
-
-def wait_for(what, seconds=10):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = what()
-        if found:
-            return found
-        time.sleep(0.2)
-    return None
 
 
 def shot(name):

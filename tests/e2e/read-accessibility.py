@@ -14,6 +14,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from polling import wait_for
+
 # The main window's controls by where the layout puts them (left, top within the window):
 # name, the role a reader announces, and what its accessible name must read. Roles are compared
 # by their AT-SPI values: their names change between releases ("push button" became "button").
@@ -99,16 +101,6 @@ def value_of(node):
         return None
 
 
-def wait_for(what, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        found = what()
-        if found:
-            return found
-        time.sleep(0.2)
-    return None
-
-
 def kestra_window():
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.name != "kestra":
@@ -180,7 +172,7 @@ def focused(node):
 
 
 def main():
-    found = wait_for(kestra_window)
+    found = wait_for(kestra_window, 20)
     if not found:
         print("FAIL: Kestra is not on the accessibility bus")
         return 1
