@@ -127,7 +127,10 @@ def main():
         print(f"{command:32} {' '.join(keys):18} heard: {heard}")
         if pattern is not None:
             times = sum(1 for text in heard if pattern.fullmatch(text))
-            if times != 1:
+            # Orca names a window that opens, then the control with the focus. The help window is
+            # its text, one object with one name, and Orca 48 now and then says it for each.
+            most = 2 if command == "help opened" else 1
+            if not 1 <= times <= most:
                 failures.append(f"{command}: /{expected}/ heard {times} times in {heard}")
 
     # The help, line by line with the arrow keys, then whole with Orca's say-all (the keypad's
