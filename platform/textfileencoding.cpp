@@ -29,9 +29,11 @@ std::string_view markOf(TextFileEncoding encoding)
 // UTF-16 without its mark; a character U+FEFF after the mark is text like any other.
 std::string utf16Of(std::string_view utf8, TextFileEncoding encoding)
 {
+    // QString::fromUtf8 would drop a U+FEFF at the start of the text.
+    QStringDecoder decoder(QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QStringEncoder encoder(converterEncoding(encoding), QStringConverter::Flag::Stateless);
-    const QByteArray bytes
-        = encoder(QString::fromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
+    const QByteArray bytes = encoder(decoder(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
     return bytes.toStdString();
 }
 

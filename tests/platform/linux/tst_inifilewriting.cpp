@@ -156,6 +156,10 @@ void TestIniFileWriting::writtenBackInItsOwnEncoding_data()
             = encoding == QStringConverter::Utf16LE ? "UTF-16 little-endian" : "UTF-16 big-endian";
         QTest::newRow(name) << utf16(text, encoding) << utf16(written, encoding);
     }
+    // A second mark is a character of the text, kept as it is.
+    const QString mark(QChar(0xFEFF));
+    QTest::newRow("UTF-16 with a second mark") << utf16(mark + text, QStringConverter::Utf16BE)
+                                               << utf16(mark + written, QStringConverter::Utf16BE);
     // What cannot be read as text is never rewritten.
     const QByteArray little = utf16(text, QStringConverter::Utf16LE);
     QTest::newRow("UTF-16 with an odd byte") << little + 'x' << QByteArray();
